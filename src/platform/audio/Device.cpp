@@ -1,0 +1,115 @@
+#include "audio/Device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace cad::audio {
+
+std::vector<float> MemoryDevice::render(int frames, int chunk)
+{
+    std::vector<float> out(size_t(std::max(frames, 0)) * kChannels);
+    if (chunk <= 0)
+        chunk = std::max(frames, 1);
+    for (int done = 0; done < frames;) {
+        const int n = std::min(chunk, frames - done);
+        mixer_.render(out.data() + size_t(done) * kChannels, n);
+        done += n;
+    }
+    rendered_ += std::max(frames, 0);
+    return out;
+}
+
+std::vector<int16_t> MemoryDevice::renderS16(int frames, int chunk)
+{
+    const std::vector<float> f = render(frames, chunk);
+    std::vector<int16_t> out(f.size());
+    std::transform(f.begin(), f.end(), out.begin(), toS16);
+    return out;
+}
+
+SdlDevice::SdlDevice() = default;
+
+SdlDevice::~SdlDevice()
+{
+    close();
+}
+
+bool SdlDevice::open(const SdlDeviceOptions& options, std::string* error)
+{
+    close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        return false;
+    }
+    subsystemStarted_ = true;
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = options.format == SampleFormat::F32 ? AUDIO_F32SYS : AUDIO_S16SYS;
+    want.channels = kChannels;
+    want.samples = Uint16(std::clamp(options.bufferFrames, 16, 32768));
+    want.callback = &SdlDevice::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No format change allowed: SDL converts to what the card takes.
+    id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id_ == 0) {
+        if (error)
+            *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemStarted_ = false;
+        return false;
+    }
+    format_ = options.format;
+    bufferFrames_ = have.samples;
+    SDL_PauseAudioDevice(id_, 0);
+    return true;
+}
+
+void SdlDevice::close()
+{
+    if (id_ != 0) {
+        SDL_CloseAudioDevice(id_);
+        id_ = 0;
+    }
+    if (subsystemStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemStarted_ = false;
+    }
+}
+
+std::string SdlDevice::driverName() const
+{
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? name : "";
+}
+
+void SdlDevice::callback(void* userdata, uint8_t* stream, int bytes)
+{
+    auto* self = static_cast<SdlDevice*>(userdata);
+    if (self->format_ == SampleFormat::F32) {
+        const int frames = bytes / int(sizeof(float) * kChannels);
+        self->mixer_.render(reinterpret_cast<float*>(stream), frames);
+        self->rendered_ += frames;
+    } else {
+        const int frames = bytes / int(sizeof(int16_t) * kChannels);
+        auto& buf = self->convert_;
+        if (buf.size() < size_t(frames) * kChannels)
+            buf.resize(size_t(frames) * kChannels);
+        self->mixer_.render(buf.data(), frames);
+        auto* out = reinterpret_cast<int16_t*>(stream);
+        for (int i = 0; i < frames * kChannels; ++i)
+            out[i] = toS16(buf[size_t(i)]);
+        self->rendered_ += frames;
+    }
+}
+
+SdlDevice* SdlDevice::shared()
+{
+    static SdlDevice device;
+    static const bool ok = device.open();
+    return ok ? &device : nullptr;
+}
+
+} // namespace cad::audio

@@ -1,0 +1,288 @@
+#include "forms/Form.h"
+
+#include "forms/Control.h"
+#include "forms/Keys.h"
+#include "shell/Screen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+namespace cad::forms {
+
+namespace {
+
+struct Entry {
+    std::type_index type;
+    Form* form;
+};
+
+std::vector<Entry>& registry()
+{
+    static std::vector<Entry> r;
+    return r;
+}
+
+// Delivers key presses to the screen's Form_KeyDown whatever child has the
+// focus: the press is taken where the window system delivers it (the focused
+// control, or the window when nothing has focus), before that control sees it.
+class KeyRouter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        auto* form = dynamic_cast<Form*>(w->window());
+        if (!form || !form->isLoaded())
+            return false;
+        QWidget* focus = form->focusWidget();
+        const bool target = focus ? (w == focus) : (w == form);
+        if (!target)
+            return false;
+        auto* ke = static_cast<QKeyEvent*>(e);
+        const int code = keyCodeOf(*ke);
+        if (code == 0)
+            return false;
+        const int shift = shiftOf(*ke);
+        QPointer<Form> guard(form);
+        dispatch([form, code, shift] { form->Form_KeyDown(code, shift); });
+        // A screen unloaded by its own key handler takes no further part.
+        return guard.isNull() || !guard->isLoaded();
+    }
+};
+
+void installKeyRouter()
+{
+    static KeyRouter* router = nullptr;
+    if (!router && qApp) {
+        router = new KeyRouter;
+        router->setParent(qApp);
+        qApp->installEventFilter(router);
+    }
+}
+
+} // namespace
+
+namespace detail {
+
+Form* findForm(std::type_index type)
+{
+    for (auto& e : registry())
+        if (e.type == type)
+            return e.form;
+    return nullptr;
+}
+
+void addForm(std::type_index type, Form* form) { registry().push_back({type, form}); }
+
+void removeForm(Form* form)
+{
+    auto& r = registry();
+    r.erase(std::remove_if(r.begin(), r.end(), [form](const Entry& e) { return e.form == form; }), r.end());
+}
+
+void discardAllForms()
+{
+    auto all = registry();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        it->form->discard();
+    registry().clear();
+}
+
+} // namespace detail
+
+std::vector<Form*> loadedForms()
+{
+    std::vector<Form*> out;
+    for (auto& e : registry())
+        out.push_back(e.form);
+    return out;
+}
+
+Form::Form(const QString& name, int widthTwips, int heightTwips, BorderStyle border)
+    : QWidget(nullptr), name_(name), border_(border), scaleWidth_(widthTwips), scaleHeight_(heightTwips)
+{
+    installKeyRouter();
+    setObjectName(name);
+    if (border == BorderStyle::None) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    } else {
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    }
+    setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    setAutoFillBackground(true);
+    setBackColor(backColor_);
+    setWindowTitle(name);
+}
+
+Form::~Form()
+{
+    detail::removeForm(this);
+    // Controls go first, while the name table they unregister from still exists.
+    const auto children = findChildren<QObject*>(Qt::FindDirectChildrenOnly);
+    for (QObject* c : children)
+        delete c;
+    controls_.clear();
+}
+
+int Form::Left() const { return pixelsToTwips(frameGeometry().x()); }
+int Form::Top() const { return pixelsToTwips(frameGeometry().y()); }
+void Form::setLeft(int twips) { move(twipsToPixels(twips), frameGeometry().y()); }
+void Form::setTop(int twips) { move(frameGeometry().x(), twipsToPixels(twips)); }
+void Form::Move(int leftTwips, int topTwips) { move(twipsToPixels(leftTwips), twipsToPixels(topTwips)); }
+int Form::Width() const { return pixelsToTwips(frameGeometry().width()); }
+int Form::Height() const { return pixelsToTwips(frameGeometry().height()); }
+
+void Form::centreOnScreen()
+{
+    const double sw = shell::screenWidthTwips();
+    const double sh = shell::screenHeightTwips();
+    Move(static_cast<int>((sw - Width()) / 2), static_cast<int>((sh - Height()) / 2));
+}
+
+void Form::setBackColor(VbColor c)
+{
+    backColor_ = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(c));
+    setPalette(p);
+}
+
+void Form::Show(int modal)
+{
+    if (!loaded_)
+        return;
+    if (!modal) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    if (isVisible())
+        QWidget::hide();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QPointer<Form> self(this);
+    QEventLoop loop;
+    connect(this, &Form::hiddenOrUnloaded, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    ++modalDepth_;
+    if (const auto& observe = modalObserver()) {
+        QTimer::singleShot(0, &loop, [self, observe] {
+            if (self && self->isLoaded() && self->isVisible())
+                dispatch([&] { observe(*self); });
+        });
+    }
+    if (isVisible() && loaded_) {
+        NestedLoopScope scope;
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (self) {
+        --self->modalDepth_;
+        self->setWindowModality(Qt::NonModal);
+    }
+}
+
+void Form::Hide() { hide(); }
+
+void Form::Unload()
+{
+    if (!loaded_)
+        return;
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel != 0 || !loaded_)
+        return;
+    discard();
+    if (registry().empty())
+        endProgram();
+}
+
+void Form::discard()
+{
+    if (!loaded_)
+        return;
+    loaded_ = false;
+    detail::removeForm(this);
+    stopTimers();
+    hide();
+    emit hiddenOrUnloaded();
+    deleteLater();
+}
+
+void Form::runLoad() { Form_Load(); }
+
+void Form::stopTimers()
+{
+    for (Timer* t : timers())
+        t->stopForUnload();
+}
+
+ControlBase* Form::findControl(const QString& name) const
+{
+    auto it = controls_.find(name);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+std::vector<ControlBase*> Form::controls() const
+{
+    std::vector<ControlBase*> out;
+    for (auto& [n, c] : controls_)
+        out.push_back(c);
+    return out;
+}
+
+std::vector<Timer*> Form::timers() const
+{
+    std::vector<Timer*> out;
+    for (auto& [n, c] : controls_)
+        if (auto* t = dynamic_cast<Timer*>(c))
+            out.push_back(t);
+    return out;
+}
+
+void Form::registerControl(ControlBase* c)
+{
+    if (controls_.count(c->Name()))
+        throw std::invalid_argument("two controls named " + c->Name().toStdString() + " on " +
+                                    name_.toStdString());
+    controls_[c->Name()] = c;
+}
+
+void Form::unregisterControl(ControlBase* c)
+{
+    auto it = controls_.find(c->Name());
+    if (it != controls_.end() && it->second == c)
+        controls_.erase(it);
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    // The window's close button unloads the screen (its handler may cancel).
+    e->ignore();
+    if (loaded_)
+        dispatch([this] { Unload(); });
+}
+
+void Form::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    emit hiddenOrUnloaded();
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate && loaded_)
+        dispatch([this] { Form_Activate(); });
+    return QWidget::event(e);
+}
+
+} // namespace cad::forms

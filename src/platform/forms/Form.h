@@ -1,0 +1,158 @@
+// A screen: a top-level window with a given name, a design size in twips, its
+// controls by name and its handlers. Screens derive from Form, build their
+// controls in their constructor (usually from a layout table) and override the
+// handlers they need. They are reached through the registry: forms::get<T>().
+#pragma once
+
+#include "forms/Runtime.h"
+#include "forms/Units.h"
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <typeindex>
+#include <vector>
+
+namespace cad::forms {
+
+class ControlBase;
+class Timer;
+
+enum class BorderStyle {
+    None,        // no border and no title bar
+    FixedDialog  // a fixed-size dialog with a title bar
+};
+
+inline constexpr int vbModeless = 0;
+inline constexpr int vbModal = 1;
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    // widthTwips x heightTwips is the drawing area.
+    Form(const QString& name, int widthTwips, int heightTwips, BorderStyle border = BorderStyle::None);
+    ~Form() override;
+
+    const QString& Name() const { return name_; }
+    BorderStyle borderStyle() const { return border_; }
+
+    // Window position and outer size in twips; ScaleWidth/ScaleHeight is the drawing area.
+    int Left() const;
+    int Top() const;
+    void setLeft(int twips);
+    void setTop(int twips);
+    void Move(int leftTwips, int topTwips);
+    int Width() const;
+    int Height() const;
+    int ScaleWidth() const { return scaleWidth_; }
+    int ScaleHeight() const { return scaleHeight_; }
+    // Places the window in the middle of the screen (the shell's screen size).
+    void centreOnScreen();
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    void setIcon(const QIcon& icon) { setWindowIcon(icon); }
+    VbColor BackColor() const { return backColor_; }
+    void setBackColor(VbColor c);
+
+    // Shows the screen (raised and activated). Modal: waits in a nested event loop
+    // until the screen is hidden or unloaded; other screens take no input meanwhile
+    // but their timers keep ticking.
+    void Show(int modal = vbModeless);
+    void Hide();
+    bool Visible() const { return isVisible(); }
+    // Runs Form_Unload (which may cancel), hides the screen, stops its timers and
+    // destroys it once control is back in the event loop. The next reference to
+    // the screen builds a fresh one. When no screen is left the program ends.
+    void Unload();
+    bool isLoaded() const { return loaded_; }
+    bool isModal() const { return modalDepth_ > 0; }
+
+    // Controls by their given name ("Label1", "Niveau12").
+    ControlBase* findControl(const QString& name) const;
+    template <class T> T& control(const QString& name) const
+    {
+        auto* c = dynamic_cast<T*>(findControl(name));
+        if (!c)
+            throw std::out_of_range("no control named " + name.toStdString() + " of that kind on " +
+                                    name_.toStdString());
+        return *c;
+    }
+    std::vector<ControlBase*> controls() const;
+    std::vector<Timer*> timers() const;
+
+    // Handlers.
+    virtual void Form_Load() {}
+    virtual void Form_Unload(int& cancel) { (void)cancel; }
+    virtual void Form_KeyDown(int keyCode, int shift) { (void)keyCode; (void)shift; }
+    virtual void Form_Activate() {}
+
+    // Used by the controls and the registry.
+    void registerControl(ControlBase* c);
+    void unregisterControl(ControlBase* c);
+    void runLoad();
+    void discard();
+
+signals:
+    // Emitted when the screen is hidden or unloaded (ends a modal show).
+    void hiddenOrUnloaded();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void stopTimers();
+    QString name_;
+    BorderStyle border_;
+    int scaleWidth_;
+    int scaleHeight_;
+    VbColor backColor_ = kButtonFace;
+    bool loaded_ = true;
+    int modalDepth_ = 0;
+    std::map<QString, ControlBase*> controls_;
+};
+
+namespace detail {
+Form* findForm(std::type_index type);
+void addForm(std::type_index type, Form* form);
+void removeForm(Form* form);
+void discardAllForms();
+} // namespace detail
+
+// The screen of type T: loads it (constructs it and runs Form_Load) when it is
+// not loaded, without showing it. The screen counts as loaded from the start of
+// its load, so references made during Form_Load return the same screen. An
+// exception thrown by Form_Load reaches the caller and the screen is discarded.
+template <class T> T& get()
+{
+    if (Form* f = detail::findForm(typeid(T)))
+        return static_cast<T&>(*f);
+    T* form = new T();
+    detail::addForm(typeid(T), form);
+    try {
+        form->runLoad();
+    } catch (...) {
+        form->discard();
+        throw;
+    }
+    return *form;
+}
+
+template <class T> bool isLoaded() { return detail::findForm(typeid(T)) != nullptr; }
+
+// Unloads the screen of type T when it is loaded; does nothing otherwise.
+template <class T> void unload()
+{
+    if (Form* f = detail::findForm(typeid(T)))
+        f->Unload();
+}
+
+// Screens loaded now, in load order.
+std::vector<Form*> loadedForms();
+
+} // namespace cad::forms

@@ -1,0 +1,153 @@
+#include "forms/Runtime.h"
+
+#include "forms/Form.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace cad::forms {
+
+namespace {
+
+int g_depth = 0;
+bool g_ended = false;
+QString g_title;
+
+std::function<void(const QString&, const QString&)>& errorSink()
+{
+    static std::function<void(const QString&, const QString&)> s;
+    return s;
+}
+
+std::function<void(const QString&, const QString&)>& msgBoxHandler()
+{
+    static std::function<void(const QString&, const QString&)> h;
+    return h;
+}
+
+std::function<void()>& endAction()
+{
+    static std::function<void()> a;
+    return a;
+}
+
+std::function<void(Form&)>& observer()
+{
+    static std::function<void(Form&)> o;
+    return o;
+}
+
+void showDialog(QMessageBox::Icon icon, const QString& text, const QString& title)
+{
+    NestedLoopScope scope;
+    QMessageBox box(icon, title, text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+} // namespace
+
+RuntimeError::RuntimeError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number)
+{
+}
+
+void dispatch(const std::function<void()>& handler)
+{
+    if (!handler)
+        return;
+    if (g_depth > 0) {
+        ++g_depth;
+        struct Leave { ~Leave() { --g_depth; } } leave;
+        handler();
+        return;
+    }
+    ++g_depth;
+    struct Leave { ~Leave() { --g_depth; } } leave;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        reportError(e);
+    } catch (...) {
+        reportError(RuntimeError(440, QStringLiteral("Unknown error")));
+    }
+}
+
+NestedLoopScope::NestedLoopScope() : saved_(g_depth) { g_depth = 0; }
+NestedLoopScope::~NestedLoopScope() { g_depth = saved_; }
+
+QString standardErrorText(const std::exception& e)
+{
+    if (auto* r = dynamic_cast<const RuntimeError*>(&e))
+        return QStringLiteral("Run-time error '%1':\n\n%2").arg(r->number()).arg(r->description());
+    return QStringLiteral("Run-time error:\n\n%1").arg(QString::fromUtf8(e.what()));
+}
+
+void reportError(const std::exception& e)
+{
+    const QString text = standardErrorText(e);
+    if (errorSink())
+        errorSink()(text, applicationTitle());
+    else
+        showDialog(QMessageBox::Critical, text, applicationTitle());
+    End();
+}
+
+void setErrorSink(std::function<void(const QString&, const QString&)> sink) { errorSink() = std::move(sink); }
+
+QString applicationTitle()
+{
+    return g_title.isEmpty() ? QCoreApplication::applicationName() : g_title;
+}
+
+void setApplicationTitle(const QString& title) { g_title = title; }
+
+void MsgBox(const QString& text, const QString& title)
+{
+    const QString t = title.isEmpty() ? applicationTitle() : title;
+    if (msgBoxHandler())
+        msgBoxHandler()(text, t);
+    else
+        showDialog(QMessageBox::NoIcon, text, t);
+}
+
+void setMsgBoxHandler(std::function<void(const QString&, const QString&)> handler)
+{
+    msgBoxHandler() = std::move(handler);
+}
+
+void End()
+{
+    detail::discardAllForms();
+    endProgram();
+}
+
+void setEndAction(std::function<void()> action) { endAction() = std::move(action); }
+
+void endProgram()
+{
+    g_ended = true;
+    if (endAction()) {
+        endAction()();
+        return;
+    }
+    // Leaves every running loop; the queued quit covers a main loop not started yet.
+    QCoreApplication::exit(0);
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+}
+
+bool programEnded() { return g_ended; }
+void resetProgramEnded() { g_ended = false; }
+
+void DoEvents()
+{
+    NestedLoopScope scope;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void setModalObserver(std::function<void(Form&)> o) { observer() = std::move(o); }
+const std::function<void(Form&)>& modalObserver() { return observer(); }
+
+} // namespace cad::forms

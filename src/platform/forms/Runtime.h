@@ -1,0 +1,76 @@
+// Program-wide services of the forms layer: routing handler errors, the message
+// box, ending the program and processing pending events.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace cad::forms {
+
+class Form;
+
+// An error with a number, as the standard error message shows it.
+class RuntimeError : public std::runtime_error {
+public:
+    RuntimeError(int number, const QString& description);
+    int number() const { return number_; }
+    QString description() const { return QString::fromUtf8(what()); }
+private:
+    int number_;
+};
+
+// Runs an event handler. Called by the layer for every event it raises. At the
+// outermost level (an event from the event loop) an escaping exception takes
+// the standard error path; inside another handler (a value set from code, a
+// press) it goes on to that handler's caller.
+void dispatch(const std::function<void()>& handler);
+
+// While alive, events dispatched count as outermost again (nested event loops).
+class NestedLoopScope {
+public:
+    NestedLoopScope();
+    ~NestedLoopScope();
+    NestedLoopScope(const NestedLoopScope&) = delete;
+    NestedLoopScope& operator=(const NestedLoopScope&) = delete;
+private:
+    int saved_;
+};
+
+// The standard error message for an exception.
+QString standardErrorText(const std::exception& e);
+// The standard error path: shows the message, then ends the program.
+void reportError(const std::exception& e);
+// Replaces how the standard error message is shown (tests); empty restores the dialog.
+void setErrorSink(std::function<void(const QString& text, const QString& title)> sink);
+
+// The application's title (message box titles); the application name by default.
+QString applicationTitle();
+void setApplicationTitle(const QString& title);
+
+// Modal message with an OK button; the caller waits until it is closed.
+void MsgBox(const QString& text, const QString& title = QString());
+// Replaces how messages are shown (tests observe texts without a dialog); empty restores.
+void setMsgBoxHandler(std::function<void(const QString& text, const QString& title)> handler);
+
+// Ends the program now, whatever screens are loaded: every screen is discarded
+// without its unload handler and the end action runs. Code after the call goes
+// on running, so callers return right after it.
+void End();
+// What ending the program does; by default it leaves the application's event loops.
+void setEndAction(std::function<void()> action);
+// Runs the end action (used when the last screen is unloaded).
+void endProgram();
+// Whether the program has been ended since the last reset.
+bool programEnded();
+void resetProgramEnded();
+
+// Processes pending events; may be called from inside a handler.
+void DoEvents();
+
+// Called (from inside the nested loop) each time a screen is shown modally.
+// Tests use it to answer a modal screen; empty by default.
+void setModalObserver(std::function<void(Form&)> observer);
+const std::function<void(Form&)>& modalObserver();
+
+} // namespace cad::forms

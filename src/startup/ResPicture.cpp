@@ -11,7 +11,7 @@ namespace {
 
 [[noreturn]] void raiseResource(const char* what, int code)
 {
-    throw VbError(ResPicture::kErrResource, std::string(what) + std::to_string(code));
+    throw forms::RuntimeError(ResPicture::kErrResource, QString::fromLatin1(what) + QString::number(code));
 }
 
 // Empties the picture stream when a load ends, whether it succeeds or not.
@@ -40,8 +40,9 @@ void ResPicture::setFileName(const QString& New_FileName)
     int lastError = 0;
     hInstance_ = res::loadModule(FileName_, &lastError);
     if (hInstance_ == 0)
-        throw VbError(kErrCannotOpen, "Cannot open " + FileName_.toStdString()
-                                          + ". GetLastError returns: " + std::to_string(lastError));
+        throw forms::RuntimeError(kErrCannotOpen, QStringLiteral("Cannot open ") + FileName_
+                                                      + QStringLiteral(". GetLastError returns: ")
+                                                      + QString::number(lastError));
 }
 
 void ResPicture::setHInstance(int32_t New_hInstance)
@@ -97,7 +98,7 @@ int32_t ResPicture::IStream_Read(void* pv, uint32_t cb, uint32_t* pcbRead)
 {
     const auto end = static_cast<int64_t>(buffer_.size());
     if (position_ < 0 || position_ > end)
-        throw VbError(9, "Subscript out of range");
+        throw forms::RuntimeError(9, QStringLiteral("Subscript out of range"));
     const auto count = static_cast<uint32_t>(std::min<int64_t>(cb, end - position_));
     if (count > 0)
         std::memcpy(pv, buffer_.data() + position_, count);
@@ -126,7 +127,7 @@ int32_t ResPicture::IStream_Seek(int64_t dlibMove, uint32_t dwOrigin, uint64_t* 
         int64_t target = 0;
         if (__builtin_add_overflow(base, dlibMove, &target) || target < INT32_MIN
             || target > INT32_MAX)
-            throw VbError(6, "Overflow");
+            throw forms::RuntimeError(6, QStringLiteral("Overflow"));
         position_ = static_cast<int32_t>(target);
     }
     if (plibNewPosition != nullptr)

@@ -16,7 +16,7 @@
 
 #include "platform/res/Resources.h"
 #include "platform/res/Stream.h"
-#include "platform/res/VbError.h"
+#include "forms/Runtime.h"
 
 namespace cad {
 

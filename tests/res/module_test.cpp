@@ -12,7 +12,7 @@
 
 #include "platform/res/ArchiveFormat.h"
 #include "platform/res/Resources.h"
-#include "platform/res/VbError.h"
+#include "forms/Runtime.h"
 #include "res_test_support.h"
 
 using namespace cad::res;
@@ -143,9 +143,9 @@ TEST(ModuleLookup, NumbersBeyond32BitsAreAnOverflow)
         try {
             module->lookup("images", id);
             ADD_FAILURE() << id.display() << " was accepted";
-        } catch (const cad::VbError& e) {
-            EXPECT_EQ(e.number, 6) << id.display();
-            EXPECT_EQ(e.description, "Overflow");
+        } catch (const cad::forms::RuntimeError& e) {
+            EXPECT_EQ(e.number(), 6) << id.display();
+            EXPECT_EQ(e.description().toStdString(), "Overflow");
         }
     }
 }
@@ -263,16 +263,16 @@ TEST(OwnResources, AMissingResourceIsTheReadersError)
     try {
         loadOwnResource("fond", "nulle");
         ADD_FAILURE() << "no error";
-    } catch (const cad::VbError& e) {
-        EXPECT_EQ(e.number, 326);
-        EXPECT_EQ(e.description, "Resource with identifier 'nulle' not found");
+    } catch (const cad::forms::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 326);
+        EXPECT_EQ(e.description().toStdString(), "Resource with identifier 'nulle' not found");
     }
     try {
         loadOwnResource("images", 106);
         ADD_FAILURE() << "no error";
-    } catch (const cad::VbError& e) {
-        EXPECT_EQ(e.number, 326);
-        EXPECT_EQ(e.description, "Resource with identifier '106' not found");
+    } catch (const cad::forms::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 326);
+        EXPECT_EQ(e.description().toStdString(), "Resource with identifier '106' not found");
     }
 }
 

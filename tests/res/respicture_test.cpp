@@ -17,7 +17,7 @@
 #include "startup/ResPicture.h"
 
 using cad::ResPicture;
-using cad::VbError;
+using cad::forms::RuntimeError;
 using cad::res::ResName;
 using namespace cad::res::test;
 
@@ -28,15 +28,15 @@ const QString kFixtureRoot = QStringLiteral(CAD_FIXTURE_ROOT);
 constexpr int32_t kCannotOpen = static_cast<int32_t>(0x80040000u);
 constexpr int32_t kResourceError = static_cast<int32_t>(0x80040001u);
 
-// Runs fn, expecting a VbError; returns it (number 0 when none was raised).
-VbError raised(const std::function<void()>& fn)
+// Runs fn, expecting a run-time error; returns it (number 0 when none was raised).
+RuntimeError raised(const std::function<void()>& fn)
 {
     try {
         fn();
-    } catch (const VbError& e) {
+    } catch (const RuntimeError& e) {
         return e;
     }
-    return VbError(0, "no error");
+    return RuntimeError(0, QStringLiteral("no error"));
 }
 
 // --- FileName and hInstance --------------------------------------------------
@@ -85,9 +85,9 @@ TEST(ResPictureModule, AFileThatCannotBeOpenedRaisesCannotOpen)
         const QString path = c.path(dir.path());
         {
             ResPicture loader;
-            const VbError e = raised([&] { loader.setFileName(path); });
-            EXPECT_EQ(e.number, kCannotOpen) << c.what;
-            EXPECT_EQ(e.description, "Cannot open " + path.toStdString()
+            const RuntimeError e = raised([&] { loader.setFileName(path); });
+            EXPECT_EQ(e.number(), kCannotOpen) << c.what;
+            EXPECT_EQ(e.description().toStdString(), "Cannot open " + path.toStdString()
                                          + ". GetLastError returns: " + std::to_string(c.lastError))
                 << c.what;
             EXPECT_EQ(loader.FileName(), path) << c.what;  // the name stays stored
@@ -103,7 +103,7 @@ TEST(ResPictureModule, AFailedOpenFreesTheModuleOpenedBefore)
     ResPicture loader;
     loader.setFileName(kFixtureArchive);
     const int32_t first = loader.hInstance();
-    EXPECT_EQ(raised([&] { loader.setFileName("/no/such/cadencello"); }).number, kCannotOpen);
+    EXPECT_EQ(raised([&] { loader.setFileName("/no/such/cadencello"); }).number(), kCannotOpen);
     EXPECT_EQ(cad::res::moduleFromHandle(first), nullptr);
     EXPECT_EQ(cad::res::openModuleCount(), before);
 }
@@ -196,14 +196,14 @@ TEST_P(LoadResPictureCases, GivesThePictureOrTheError)
             EXPECT_EQ(picture, expected) << label;
             continue;
         }
-        const VbError e = raised([&] { loader.LoadResPicture(c.type, c.id); });
+        const RuntimeError e = raised([&] { loader.LoadResPicture(c.type, c.id); });
         if (GetParam() == Source::ModuleFile) {
-            EXPECT_EQ(e.number, c.moduleError) << label;
-            EXPECT_EQ(e.description, c.moduleText) << label;
+            EXPECT_EQ(e.number(), c.moduleError) << label;
+            EXPECT_EQ(e.description().toStdString(), c.moduleText) << label;
         } else {
-            EXPECT_EQ(e.number, c.ownError) << label;
+            EXPECT_EQ(e.number(), c.ownError) << label;
             if (c.ownError == 326)
-                EXPECT_EQ(e.description, "Resource with identifier '" + c.id.display() + "' not found");
+                EXPECT_EQ(e.description().toStdString(), "Resource with identifier '" + c.id.display() + "' not found");
         }
     }
 }
@@ -222,9 +222,9 @@ TEST(LoadResPicture, AnUnknownHandleFindsNothing)
 {
     ResPicture loader;
     loader.setHInstance(0x7ffffff0);
-    const VbError e = raised([&] { loader.LoadResPicture("images", 105); });
-    EXPECT_EQ(e.number, kResourceError);
-    EXPECT_EQ(e.description, "The resource was not found. GetLastError: "
+    const RuntimeError e = raised([&] { loader.LoadResPicture("images", 105); });
+    EXPECT_EQ(e.number(), kResourceError);
+    EXPECT_EQ(e.description().toStdString(), "The resource was not found. GetLastError: "
                                  + std::to_string(cad::res::kErrBadHandle));
 }
 
@@ -245,9 +245,9 @@ TEST(LoadResPicture, ADamagedResourceCannotBeLoaded)
 
     ResPicture loader;
     loader.setFileName(dir.path() + "/cadencello");
-    const VbError e = raised([&] { loader.LoadResPicture("FOND", "COQ"); });
-    EXPECT_EQ(e.number, kResourceError);
-    EXPECT_EQ(e.description, "The resource cannot be loaded. GetLastError: "
+    const RuntimeError e = raised([&] { loader.LoadResPicture("FOND", "COQ"); });
+    EXPECT_EQ(e.number(), kResourceError);
+    EXPECT_EQ(e.description().toStdString(), "The resource cannot be loaded. GetLastError: "
                                  + std::to_string(cad::res::kErrDamaged));
 }
 
@@ -397,15 +397,15 @@ TEST(PictureStream, ReadingOutsideTheStreamRaisesAndTheLoadFails)
         const auto end = static_cast<int64_t>(endOf(s));
         for (const int64_t at : {end + 1, int64_t{-1}, end + 1000}) {
             s.IStream_Seek(at, 0, nullptr);
-            EXPECT_NE(raised([&] { s.IStream_Read(out, 1, &count); }).number, 0) << at;
+            EXPECT_NE(raised([&] { s.IStream_Read(out, 1, &count); }).number(), 0) << at;
             EXPECT_EQ(count, 0xABu);
         }
         // The standard decoder sees the failure of a read past the end.
         s.IStream_Seek(end + 1, 0, nullptr);
         return cad::res::loadPictureFromStream(s);
     };
-    const VbError e = raised([&] { loader.LoadResPicture("images", 105); });
-    EXPECT_EQ(e.number, 481);
+    const RuntimeError e = raised([&] { loader.LoadResPicture("images", 105); });
+    EXPECT_EQ(e.number(), 481);
     // The stream is gone after a failed load too.
     uint64_t end = 0xDEAD;
     loader.IStream_Seek(0, 2, &end);
@@ -418,7 +418,7 @@ TEST(PictureStream, APositionOutside32BitsIsAnOverflow)
     for (const auto& [move, origin] : {std::pair<int64_t, uint32_t>{int64_t{1} << 31, 0},
                                        {-(int64_t{1} << 31) - 1, 0},
                                        {INT64_MAX, 1}}) {
-        EXPECT_EQ(raised([&] { loader.IStream_Seek(move, origin, nullptr); }).number, 6);
+        EXPECT_EQ(raised([&] { loader.IStream_Seek(move, origin, nullptr); }).number(), 6);
     }
     EXPECT_EQ(positionOf(loader), 0u);
 }

@@ -4,7 +4,7 @@
 #include <QByteArray>
 
 #include "Stream.h"
-#include "VbError.h"
+#include "forms/Runtime.h"
 
 namespace cad::res {
 
@@ -12,7 +12,7 @@ namespace {
 
 [[noreturn]] void invalidPicture()
 {
-    throw VbError(481, "Invalid picture");
+    throw forms::RuntimeError(481, QStringLiteral("Invalid picture"));
 }
 
 // Reads exactly count bytes through the stream, or fewer when it ends.
@@ -51,7 +51,7 @@ QImage loadPictureFromStream(Stream& stream)
         data = readUpTo(stream, n);
         if (static_cast<uint32_t>(data.size()) != n)
             invalidPicture();
-    } catch (const VbError&) {
+    } catch (const forms::RuntimeError&) {
         invalidPicture();  // the stream's own error is reported as a failed load
     }
     QImage image;

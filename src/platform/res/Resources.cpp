@@ -12,7 +12,7 @@
 
 #include <QFile>
 
-#include "VbError.h"
+#include "forms/Runtime.h"
 
 namespace cad::res {
 
@@ -67,7 +67,7 @@ std::optional<format::Key> ResName::key() const
 {
     if (const auto number = numberValue()) {
         if (*number < INT32_MIN || *number > INT32_MAX)
-            throw VbError(6, "Overflow");
+            throw forms::RuntimeError(6, QStringLiteral("Overflow"));
         if (*number < 1 || *number > format::kMaxId)
             return std::nullopt;
         return format::Key::ofId(static_cast<uint16_t>(*number));
@@ -270,7 +270,8 @@ QByteArray loadOwnResource(const ResName& type, const ResName& name)
 {
     if (auto bytes = find(type, name))
         return std::move(*bytes);
-    throw VbError(326, "Resource with identifier '" + name.display() + "' not found");
+    throw forms::RuntimeError(326, QString::fromStdString("Resource with identifier '" + name.display()
+                                                          + "' not found"));
 }
 
 }  // namespace cad::res

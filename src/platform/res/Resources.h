@@ -42,7 +42,7 @@ public:
     std::optional<int64_t> numberValue() const;
     // The value as the caller gave it, for messages.
     std::string display() const;
-    // The key this value looks up. Raises VbError 6 "Overflow" when a number
+    // The key this value looks up. Raises RuntimeError 6 "Overflow" when a number
     // does not fit in 32 bits. Numbers outside 1..65535 give std::nullopt:
     // such an id never names a resource.
     std::optional<format::Key> key() const;
@@ -108,7 +108,7 @@ const Module& ownModule();
 // A copy of one of the running program's own resources.
 std::optional<QByteArray> find(const ResName& type, const ResName& name);
 // The same, for callers that treat a missing resource as a run-time error:
-// raises VbError 326 "Resource with identifier '<name>' not found".
+// raises RuntimeError 326 "Resource with identifier '<name>' not found".
 QByteArray loadOwnResource(const ResName& type, const ResName& name);
 
 }  // namespace cad::res

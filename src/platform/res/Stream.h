@@ -42,7 +42,7 @@ public:
 // (0x6C 0x74 0 0, then the data length n as 4 little-endian bytes) and the n
 // bytes that follow through IStream_Read, from the stream's current position,
 // and decodes them (PNG, JPEG, GIF, ...) in memory.
-// Raises VbError 481 "Invalid picture" when the header is wrong, the stream
+// Raises forms::RuntimeError 481 "Invalid picture" when the header is wrong, the stream
 // ends early or raises an error, or the bytes are no picture.
 QImage loadPictureFromStream(Stream& stream);
 

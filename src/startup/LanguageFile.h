@@ -1,0 +1,33 @@
+// The language file "langue.bln": the language number in decimal digits
+// followed by CR LF (English: "2\r\n").
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace cad::startup {
+
+inline constexpr const char* kLanguageFileName = "langue.bln";
+inline constexpr int kFrenchLanguage = 1;
+
+// The first whole number of the file: leading blanks and line ends are
+// skipped, the number ends at a blank, a comma, a line end or the end of the
+// file. A missing, empty or unreadable file, or one whose first item is not a
+// 32-bit whole number, gives French (1). Other numbers come back as they are,
+// so a caller can keep its language for numbers outside 1..6.
+int readLanguageNumber(const std::filesystem::path& file);
+
+// The same rule applied to the file's bytes; empty when they hold no number.
+std::optional<int> parseLanguageNumber(std::string_view bytes);
+
+// The language word of numbers 1..6; empty for any other number.
+std::optional<std::string_view> languageWordFor(int number);
+
+// Replaces the file by one holding `number` and CR LF. The bytes go to a
+// temporary file in the same folder, which is then renamed over the old one,
+// so the file is always either the old or the new one. Throws
+// std::runtime_error naming the file when it cannot be written.
+void writeLanguageNumber(const std::filesystem::path& file, int number);
+
+}  // namespace cad::startup

@@ -1,0 +1,159 @@
+// The stored password form and the password match.
+#include "PasswordHash.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using namespace cad::startup;
+
+namespace {
+
+// A low cost keeps the tests fast; the form and the rule do not depend on it.
+class PasswordHashTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = passwordIterations();
+        setPasswordIterations(1000);
+    }
+    void TearDown() override { setPasswordIterations(saved); }
+    int saved = 0;
+};
+
+TEST_F(PasswordHashTest, DefaultCostIsTheSlowOne)
+{
+    EXPECT_GE(kDefaultPasswordIterations, 600000);
+    EXPECT_EQ(saved, kDefaultPasswordIterations);
+}
+
+TEST_F(PasswordHashTest, HashFormHidesThePasswordAndUsesAFreshSalt)
+{
+    // Each holds a character that base64 and the marker never use, so finding
+    // it in the stored form can only mean the password leaked into it.
+    const std::vector<std::string> passwords{"secret!", "Secret123!", "mot de passe",
+                                             "ÄÖÜ日本", "a.b", std::string(200, '#')};
+    std::set<std::string> seen;
+    for (const auto& pw : passwords) {
+        const std::string h1 = hashPassword(pw);
+        const std::string h2 = hashPassword(pw);
+        EXPECT_TRUE(isHashForm(h1)) << h1;
+        EXPECT_NE(h1, pw);
+        EXPECT_EQ(h1.find(pw), std::string::npos) << "password visible in " << h1;
+        EXPECT_NE(h1, h2) << "two hashes of one password must differ by their salt";
+        EXPECT_EQ(h1.rfind("pbkdf2-sha256$1000$", 0), 0u) << h1;
+        EXPECT_TRUE(passwordMatches(pw, h1));
+        EXPECT_TRUE(passwordMatches(pw, h2));
+        seen.insert(h1);
+        seen.insert(h2);
+    }
+    EXPECT_EQ(seen.size(), passwords.size() * 2);
+}
+
+TEST_F(PasswordHashTest, StoredCostIsTheOneUsedToCheck)
+{
+    const std::string h = hashPassword("tempo", 1500);
+    setPasswordIterations(3);  // a later change of the setting does not break old hashes
+    EXPECT_TRUE(passwordMatches("tempo", h));
+    EXPECT_FALSE(passwordMatches("Tempo", h));
+    // Changing the stored cost changes the digest: the cost is part of the form.
+    std::string doctored = h;
+    doctored.replace(doctored.find("$1500$"), 6, "$1501$");
+    ASSERT_TRUE(isHashForm(doctored));
+    EXPECT_FALSE(passwordMatches("tempo", doctored));
+}
+
+// The password match: stored value (empty, hash form, plain) x typed text.
+struct MatchCase {
+    const char* stored;  // "#hash:<pw>" stands for the hash form of <pw>
+    const char* typed;
+    bool match;
+};
+
+class PasswordMatchTest : public PasswordHashTest,
+                          public ::testing::WithParamInterface<MatchCase> {};
+
+TEST_P(PasswordMatchTest, FollowsTheStoredForm)
+{
+    const MatchCase& c = GetParam();
+    std::string stored = c.stored;
+    if (stored.rfind("#hash:", 0) == 0)
+        stored = hashPassword(stored.substr(6));
+    EXPECT_EQ(passwordMatches(c.typed, stored), c.match)
+        << "stored " << c.stored << ", typed \"" << c.typed << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PasswordMatchTest,
+    ::testing::Values(
+        // No password stored: only an empty box goes on.
+        MatchCase{"", "", true}, MatchCase{"", "x", false}, MatchCase{"", " ", false},
+        // Hash form.
+        MatchCase{"#hash:Rythme", "Rythme", true}, MatchCase{"#hash:Rythme", "rythme", false},
+        MatchCase{"#hash:Rythme", "Rythme ", false}, MatchCase{"#hash:Rythme", "", false},
+        MatchCase{"#hash:Rythme", "Rythm", false},
+        // A hash form stored for an empty password is still a hash form.
+        MatchCase{"#hash:", "", true}, MatchCase{"#hash:", "a", false},
+        // Plain values from older files: exact, case-sensitive comparison.
+        MatchCase{"Rythme", "Rythme", true}, MatchCase{"Rythme", "rythme", false},
+        MatchCase{"Rythme", "Rythme ", false}, MatchCase{"Rythme", "", false},
+        MatchCase{" x ", " x ", true}, MatchCase{" x ", "x", false},
+        // Something that only looks like the form is a plain value.
+        MatchCase{"pbkdf2-sha256$1000$abc$def", "pbkdf2-sha256$1000$abc$def", true},
+        MatchCase{"pbkdf2-sha256$1000$abc$def", "abc", false}));
+
+TEST_F(PasswordHashTest, MalformedFormsAreNotHashForms)
+{
+    const std::string good = hashPassword("pw");
+    ASSERT_TRUE(isHashForm(good));
+    const auto parts = [&] {
+        std::vector<std::string> p;
+        std::size_t start = 0, end;
+        while ((end = good.find('$', start)) != std::string::npos) {
+            p.push_back(good.substr(start, end - start));
+            start = end + 1;
+        }
+        p.push_back(good.substr(start));
+        return p;
+    }();
+    ASSERT_EQ(parts.size(), 4u);
+    const std::string shortSalt = "AAAAAAAAAAAAAAAAAAAA";  // 15 bytes
+    const std::vector<std::string> bad{
+        "",
+        "pw",
+        "pbkdf2-sha256",
+        "scrypt$" + parts[1] + "$" + parts[2] + "$" + parts[3],
+        parts[0] + "$$" + parts[2] + "$" + parts[3],
+        parts[0] + "$0$" + parts[2] + "$" + parts[3],
+        parts[0] + "$-5$" + parts[2] + "$" + parts[3],
+        parts[0] + "$01000$" + parts[2] + "$" + parts[3],
+        parts[0] + "$1e3$" + parts[2] + "$" + parts[3],
+        parts[0] + "$999999999$" + parts[2] + "$" + parts[3],
+        parts[0] + "$" + parts[1] + "$" + shortSalt + "$" + parts[3],
+        parts[0] + "$" + parts[1] + "$" + parts[2] + "$" + parts[3].substr(4),
+        parts[0] + "$" + parts[1] + "$" + parts[2] + "!$" + parts[3],
+        parts[0] + "$" + parts[1] + "$" + parts[2] + "$" + parts[3] + "$",
+        good + " ",
+        " " + good,
+    };
+    for (const auto& b : bad)
+        EXPECT_FALSE(isHashForm(b)) << b;
+}
+
+TEST_F(PasswordHashTest, SaveHashesOnlyPlainPasswords)
+{
+    EXPECT_EQ(passwordForSave(""), "");
+    const std::string h = hashPassword("kept");
+    EXPECT_EQ(passwordForSave(h), h);  // a stored hash is not hashed again
+
+    // A plain password from an older file is hashed at the next save and still matches.
+    const std::string saved = passwordForSave("Plain01");
+    EXPECT_TRUE(isHashForm(saved));
+    EXPECT_EQ(saved.find("Plain01"), std::string::npos);
+    EXPECT_TRUE(passwordMatches("Plain01", saved));
+    EXPECT_FALSE(passwordMatches("plain01", saved));
+    EXPECT_EQ(passwordForSave(saved), saved);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // for byte, and the names and numbers the screens ask for are found.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QImage>
 #include <QStringList>
 
@@ -31,7 +32,12 @@ TEST(ProgramArchive, HoldsEverySourceFileByteForByte)
             ++files;
             const auto bytes = find(type, resourceNameOf(path));
             ASSERT_TRUE(bytes.has_value()) << path.toStdString();
-            EXPECT_EQ(*bytes, readBytes(path)) << path.toStdString();
+            // Compared by size and digest: a stale archive shows up without a byte dump.
+            const QByteArray source = readBytes(path);
+            EXPECT_EQ(bytes->size(), source.size()) << path.toStdString();
+            EXPECT_EQ(QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex(),
+                      QCryptographicHash::hash(source, QCryptographicHash::Sha256).toHex())
+                << path.toStdString();
         }
     }
     EXPECT_EQ(ownModule().entries().size(), files);

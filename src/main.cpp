@@ -1,8 +1,22 @@
+// Cadencello: the program starts at the screen-width check.
+#include "forms/Form.h"
+#include "forms/Runtime.h"
+#include "startup/Form_resolution.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Cadencello");
-    return 0;
+    // The program ends when its last screen is unloaded, not when a window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        cad::forms::get<Form_resolution>();
+    } catch (const std::exception& e) {
+        cad::forms::reportError(e);
+    }
+    if (cad::forms::programEnded())
+        return 0;
+    return app.exec();
 }

@@ -124,7 +124,7 @@ void Label::paintEvent(QPaintEvent*)
         p.fillRect(rect(), toQColor(backColor_));
     if (borderStyle_ == 1) {
         if (appearance_ == 1) {
-            drawRaised(p, rect().adjusted(0, 0, -1, -1));
+            drawRaised(p, rect());
         } else {
             p.setPen(toQColor(kWindowText));
             p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -162,7 +162,7 @@ void Image::paintEvent(QPaintEvent*)
             p.drawPixmap(0, 0, picture_);
     }
     if (appearance_ == 1)
-        drawRaised(p, rect().adjusted(0, 0, -1, -1));
+        drawRaised(p, rect());
     else if (borderStyle_ == 1) {
         p.setPen(toQColor(kWindowText));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -188,7 +188,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     if (!picture_.isNull())
         p.drawPixmap(0, 0, picture_);
     if (appearance_ == 1)
-        drawRaised(p, rect().adjusted(0, 0, -1, -1));
+        drawRaised(p, rect());
     else if (borderStyle_ == 1) {
         p.setPen(toQColor(kWindowText));
         p.drawRect(rect().adjusted(0, 0, -1, -1));

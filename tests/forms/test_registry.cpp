@@ -1,0 +1,265 @@
+// Screens by type: load on reference, nested loads, load errors, unload to a
+// fresh design state, the end of the program, modal shows.
+#include "FormsTestSupport.h"
+
+#include "forms/Controls.h"
+#include "forms/Layout.h"
+
+#include <QPointer>
+#include <QTimer>
+
+using namespace cad::forms;
+using cad::testing::ScreensTest;
+
+namespace {
+
+struct Counters {
+    int loads = 0;
+    int unloads = 0;
+};
+Counters g_a, g_b;
+bool g_failLoad = false;
+int g_cancelUnload = 0;
+
+class FormB;
+
+class FormA : public Form {
+public:
+    FormA() : Form("FormA", 3000, 2000)
+    {
+        static const ControlRow rows[] = {
+            {.kind = Kind::Label, .name = "Label1", .left = 0, .top = 0, .width = 1500, .height = 300,
+             .caption = "design"},
+            {.kind = Kind::CommandButton, .name = "Command1", .left = 0, .top = 600, .width = 1500, .height = 375,
+             .caption = "Close"},
+        };
+        build(*this, rows);
+        control<CommandButton>("Command1").Click = [this] { Unload(); };
+    }
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override
+    {
+        ++g_a.unloads;
+        cancel = g_cancelUnload;
+    }
+    FormB* seenDuringLoad = nullptr;
+    FormA* selfDuringLoad = nullptr;
+};
+
+class FormB : public Form {
+public:
+    FormB() : Form("FormB", 1500, 1500) {}
+    void Form_Load() override
+    {
+        ++g_b.loads;
+        // Loading B refers back to A, which is in the middle of its own load.
+        partner = &get<FormA>();
+        if (g_failLoad)
+            throw RuntimeError(7, "Out of memory");
+    }
+    void Form_Unload(int&) override { ++g_b.unloads; }
+    FormA* partner = nullptr;
+};
+
+void FormA::Form_Load()
+{
+    ++g_a.loads;
+    selfDuringLoad = &get<FormA>();
+    seenDuringLoad = &get<FormB>();
+}
+
+class RegistryTest : public ScreensTest {
+protected:
+    void SetUp() override
+    {
+        ScreensTest::SetUp();
+        g_a = {};
+        g_b = {};
+        g_failLoad = false;
+        g_cancelUnload = 0;
+    }
+};
+
+} // namespace
+
+TEST_F(RegistryTest, ReferenceLoadsOnceWithoutShowingAndNestedReferencesSeeTheSameScreen)
+{
+    EXPECT_FALSE(isLoaded<FormA>());
+    FormA& a = get<FormA>();
+    EXPECT_TRUE(isLoaded<FormA>());
+    EXPECT_TRUE(isLoaded<FormB>());
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_EQ(&get<FormA>(), &a);
+    EXPECT_EQ(g_a.loads, 1);
+    EXPECT_EQ(g_b.loads, 1);
+    EXPECT_EQ(a.selfDuringLoad, &a);
+    EXPECT_EQ(get<FormB>().partner, &a);
+    EXPECT_EQ(a.seenDuringLoad, &get<FormB>());
+}
+
+TEST_F(RegistryTest, LoadErrorReachesTheReferrerAndDiscardsTheHalfLoadedScreen)
+{
+    g_failLoad = true;
+    try {
+        get<FormB>();
+        FAIL() << "the load error did not reach the caller";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.number(), 7);
+    }
+    EXPECT_FALSE(isLoaded<FormB>());
+    EXPECT_TRUE(errors.empty());
+    // A later reference loads it again, this time successfully.
+    g_failLoad = false;
+    FormB& b = get<FormB>();
+    EXPECT_TRUE(isLoaded<FormB>());
+    EXPECT_EQ(g_b.loads, 2);
+    EXPECT_NE(b.partner, nullptr);
+}
+
+TEST_F(RegistryTest, UnloadRunsUnloadHandlerAndNextReferenceBuildsTheDesignState)
+{
+    FormA& a = get<FormA>();
+    a.control<Label>("Label1").setCaption("changed");
+    QPointer<FormA> old(&a);
+    a.Unload();
+    EXPECT_EQ(g_a.unloads, 1);
+    EXPECT_FALSE(isLoaded<FormA>());
+    EXPECT_FALSE(a.isVisible());
+    FormA& again = get<FormA>();
+    EXPECT_EQ(again.control<Label>("Label1").Caption(), "design");
+    EXPECT_EQ(g_a.loads, 2);
+    flushDeletes();
+    EXPECT_TRUE(old.isNull());
+}
+
+TEST_F(RegistryTest, UnloadCanBeCancelled)
+{
+    FormA& a = get<FormA>();
+    a.Show();
+    g_cancelUnload = 1;
+    a.Unload();
+    EXPECT_TRUE(isLoaded<FormA>());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_EQ(ends, 0);
+    g_cancelUnload = 0;
+    a.Unload();
+    EXPECT_FALSE(isLoaded<FormA>());
+}
+
+TEST_F(RegistryTest, UnloadFromItsOwnClickHandlerIsSafe)
+{
+    FormA& a = get<FormA>();
+    a.Show();
+    QPointer<FormA> guard(&a);
+    auto& button = a.control<CommandButton>("Command1");
+    cad::testing::mouseClick(&button, {5, 5});
+    EXPECT_FALSE(isLoaded<FormA>());
+    EXPECT_FALSE(guard.isNull()) << "destroyed while its handler was still running";
+    flushDeletes();
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(RegistryTest, ProgramEndsWhenTheLastLoadedScreenIsUnloaded)
+{
+    get<FormA>();  // loads B too
+    get<FormB>().Hide();  // hidden but loaded
+    get<FormA>().Unload();
+    EXPECT_EQ(ends, 0) << "a hidden loaded screen keeps the program alive";
+    get<FormB>().Unload();
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(programEnded());
+    unload<FormB>();  // not loaded: nothing happens
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(RegistryTest, EndDiscardsEveryScreenWithoutTheirUnloadHandlers)
+{
+    get<FormA>().Show();
+    End();
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(isLoaded<FormA>());
+    EXPECT_FALSE(isLoaded<FormB>());
+    EXPECT_EQ(g_a.unloads, 0);
+    EXPECT_EQ(g_b.unloads, 0);
+    EXPECT_TRUE(loadedForms().empty());
+}
+
+TEST_F(RegistryTest, WindowCloseButtonUnloads)
+{
+    FormA& a = get<FormA>();
+    a.Show();
+    a.close();
+    EXPECT_EQ(g_a.unloads, 1);
+    EXPECT_FALSE(isLoaded<FormA>());
+}
+
+namespace {
+
+class Ticking : public Form {
+public:
+    Ticking() : Form("Ticking", 1500, 1500)
+    {
+        timer = new Timer(this, "Timer1", 10);
+        timer->Tick = [this] { ++ticks; };
+    }
+    Timer* timer;
+    int ticks = 0;
+};
+
+class Dialog : public Form {
+public:
+    Dialog() : Form("Dialog", 1500, 1500) {}
+};
+
+} // namespace
+
+TEST_F(RegistryTest, ModalShowWaitsBlocksOtherScreensAndLetsTheirTimersTick)
+{
+    Ticking& other = get<Ticking>();
+    other.Show();
+    Dialog& dialog = get<Dialog>();
+    bool sawModal = false;
+    bool otherBlocked = false;
+    setModalObserver([&](Form& shown) {
+        sawModal = &shown == &dialog && dialog.isModal();
+        otherBlocked = QApplication::activeModalWidget() == &dialog;
+        // Time passes while the modal screen waits; the other screen's timer ticks.
+        clock->advance(100);
+        EXPECT_EQ(other.ticks, 10);
+        dialog.Unload();
+    });
+    bool after = false;
+    dialog.Show(vbModal);
+    after = true;
+    EXPECT_TRUE(after);
+    EXPECT_TRUE(sawModal);
+    EXPECT_TRUE(otherBlocked);
+    EXPECT_EQ(other.ticks, 10);
+    EXPECT_FALSE(isLoaded<Dialog>());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(RegistryTest, ModalShowRunsTheEventLoopWithTheRealClock)
+{
+    cad::shell::setClock(std::make_shared<cad::shell::RealClock>());
+    Ticking& other = get<Ticking>();
+    Dialog& dialog = get<Dialog>();
+    // A hide ends the modal show just as an unload does.
+    QTimer::singleShot(150, &dialog, [&] { dialog.Hide(); });
+    dialog.Show(vbModal);
+    EXPECT_GE(other.ticks, 3) << "timers of other screens did not tick during the modal show";
+    EXPECT_TRUE(isLoaded<Dialog>());
+    EXPECT_FALSE(dialog.isModal());
+}
+
+TEST_F(RegistryTest, TimersStopWhenTheirScreenUnloads)
+{
+    Ticking& t = get<Ticking>();
+    clock->advance(30);
+    EXPECT_EQ(t.ticks, 3);
+    Ticking* old = &t;
+    t.Unload();
+    clock->advance(100);
+    EXPECT_EQ(old->ticks, 3);
+    EXPECT_EQ(clock->activeTickers(), 0);
+}

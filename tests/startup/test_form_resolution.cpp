@@ -1,0 +1,153 @@
+// The start-up width check.
+#include "FormsTestSupport.h"
+
+#include "forms/Controls.h"
+#include "shell/Documents.h"
+#include "startup/Form_joueurs.h"
+#include "startup/Form_resolution.h"
+
+#include <QFontInfo>
+
+using namespace cad::forms;
+
+namespace {
+
+class ResolutionTest : public cad::testing::ScreensTest {
+protected:
+    std::vector<QStringList> opened;
+    std::vector<QString> programs;
+
+    void SetUp() override
+    {
+        ScreensTest::SetUp();
+        cad::shell::setProcessStarter([this](const QString& program, const QStringList& args) {
+            programs.push_back(program);
+            opened.push_back(args);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        cad::shell::setProcessStarter({});
+        ScreensTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(ResolutionTest, WideEnoughGoesStraightToThePlayerScreen)
+{
+    const std::pair<int, int> screens[] = {{800, 600}, {800, 500}, {960, 600}, {1280, 1024}, {1024, 768}};
+    for (auto [w, h] : screens) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        cad::shell::setScreenSize(w, h);
+        Form_resolution& r = get<Form_resolution>();
+        EXPECT_FALSE(isLoaded<Form_resolution>());
+        EXPECT_FALSE(r.isVisible()) << "never seen";
+        ASSERT_TRUE(isLoaded<Form_joueurs>());
+        EXPECT_TRUE(get<Form_joueurs>().isVisible());
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(ends, 0);
+        clock->advance(10000);
+        EXPECT_TRUE(opened.empty()) << "its timer stopped with it";
+        unload<Form_joueurs>();
+        flushDeletes();
+        ends = 0;
+    }
+}
+
+TEST_F(ResolutionTest, TooNarrowShowsTheWarningCentred)
+{
+    cad::shell::setScreenSize(799, 600);
+    Form_resolution& r = get<Form_resolution>();
+    EXPECT_TRUE(isLoaded<Form_resolution>());
+    EXPECT_TRUE(r.isVisible());
+    EXPECT_FALSE(isLoaded<Form_joueurs>());
+    EXPECT_EQ(r.Caption(), "Balancino");
+    EXPECT_EQ(r.borderStyle(), BorderStyle::FixedDialog);
+    EXPECT_FALSE(r.windowIcon().isNull());
+    EXPECT_EQ(r.size(), QSize(247, 177));
+    // Centred before it is shown, with its drawing area's size.
+    EXPECT_EQ(r.Left(), pixelsToTwips(twipsToPixels((799 * 15 - 3705) / 2)));
+    EXPECT_EQ(r.Top(), pixelsToTwips(twipsToPixels((600 * 15 - 2655) / 2)));
+    EXPECT_EQ(r.Label1->Caption(), "La résolution minimale pour pouvoir jouer avec Balancino doit être de 800 x 600");
+    EXPECT_EQ(r.Label2->Caption(), "Veuillez changer la résolution!");
+    EXPECT_EQ(r.Command1->Caption(), "Ok!");
+    for (Label* l : {r.Label1, r.Label2}) {
+        EXPECT_EQ(l->alignment(), Alignment::Center);
+        EXPECT_EQ(l->font().pixelSize(), 13);
+        EXPECT_EQ(QFontInfo(l->font()).family(), "Liberation Sans");
+        EXPECT_EQ(l->widget()->parentWidget(), r.Frame1->widget());
+    }
+    EXPECT_EQ(r.Frame1->Caption(), "");
+    EXPECT_EQ(r.Frame1->geometry(), QRect(8, 0, 233, 169));
+    EXPECT_EQ(r.Label1->geometry(), QRect(8, 16, 209, 65));
+    EXPECT_EQ(r.Label2->geometry(), QRect(8, 88, 209, 41));
+    EXPECT_EQ(r.Command1->geometry(), QRect(80, 128, 97, 25));
+    EXPECT_TRUE(r.Command1->isVisibleTo(&r));
+    EXPECT_EQ(r.childAt(r.Command1->geometry().center()), r.Command1) << "the button lies above the frame";
+    EXPECT_EQ(r.Timer1->Interval(), 2000);
+    EXPECT_TRUE(r.Timer1->running());
+}
+
+TEST_F(ResolutionTest, WarningGoesOnByItselfWhenTheScreenGrows)
+{
+    cad::shell::setScreenSize(640, 480);
+    get<Form_resolution>();
+    clock->advance(2000);
+    EXPECT_TRUE(isLoaded<Form_resolution>()) << "still too narrow";
+    EXPECT_FALSE(isLoaded<Form_joueurs>());
+    cad::shell::setScreenSize(1024, 768);
+    clock->advance(1999);
+    EXPECT_FALSE(isLoaded<Form_joueurs>()) << "the next check is 2 s after the last";
+    clock->advance(1);
+    EXPECT_FALSE(isLoaded<Form_resolution>());
+    ASSERT_TRUE(isLoaded<Form_joueurs>());
+    EXPECT_TRUE(get<Form_joueurs>().isVisible());
+    EXPECT_TRUE(opened.empty()) << "the document is not opened";
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(ResolutionTest, OkWhileTooNarrowOpensTheAdviceAndEnds)
+{
+    cad::shell::setScreenSize(799, 600);
+    Form_resolution& r = get<Form_resolution>();
+    cad::testing::mouseClick(r.Command1, {10, 10});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(programs[0], "xdg-open");
+    EXPECT_EQ(opened[0], QStringList{"Change_res.txt"});
+    EXPECT_FALSE(isLoaded<Form_resolution>());
+    EXPECT_FALSE(isLoaded<Form_joueurs>());
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(ResolutionTest, OkAfterTheScreenGrewGoesOnInstead)
+{
+    cad::shell::setScreenSize(799, 600);
+    Form_resolution& r = get<Form_resolution>();
+    cad::shell::setScreenSize(800, 600);
+    cad::testing::mouseClick(r.Command1, {10, 10});
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(isLoaded<Form_joueurs>());
+    EXPECT_FALSE(isLoaded<Form_resolution>());
+    EXPECT_EQ(ends, 0);
+}
+
+TEST_F(ResolutionTest, AFailingOpenerIsNotReported)
+{
+    cad::shell::setProcessStarter([](const QString&, const QStringList&) { return false; });
+    cad::shell::setScreenSize(700, 600);
+    get<Form_resolution>().Command1->setValue(true);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(ResolutionTest, PlayerScreenPlaceholderHasItsSize)
+{
+    Form_joueurs& j = get<Form_joueurs>();
+    EXPECT_EQ(j.size(), QSize(293, 190));
+    EXPECT_EQ(j.borderStyle(), BorderStyle::None);
+    EXPECT_TRUE(j.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(j.Caption(), "Cadencello");
+}

@@ -134,6 +134,15 @@ protected:
             SDL_JoystickSetVirtualHat(device, i, SDL_HAT_CENTERED);
     }
 
+    // Lets the poll timer run until `count` notifications came (or two seconds passed),
+    // then a little longer, so that one too many would show.
+    static void settle(QSignalSpy& spy, int count)
+    {
+        for (int i = 0; i < 200 && spy.count() < count; ++i)
+            QTest::qWait(10);
+        QTest::qWait(40);
+    }
+
     int index = -1;
     bool attached = true;
     SDL_Joystick* device = nullptr;
@@ -247,20 +256,20 @@ TEST_F(VirtualJoystick, NotifiesOnChangesOnly)
     QTest::qWait(60);
     EXPECT_EQ(spy.count(), 0);
     SDL_JoystickSetVirtualAxis(device, 0, 32767);
-    QTest::qWait(60);
+    settle(spy, 1);
     EXPECT_EQ(spy.count(), 1);
     SDL_JoystickSetVirtualAxis(device, 0, 32767);  // same value: no change
     SDL_JoystickSetVirtualAxis(device, 1, 2000);   // inside the dead zone: reads the same
     QTest::qWait(60);
     EXPECT_EQ(spy.count(), 1);
     SDL_JoystickSetVirtualButton(device, 3, 1);
-    QTest::qWait(60);
+    settle(spy, 2);
     EXPECT_EQ(spy.count(), 2);
+    // Two changes made between two polls are one notification.
     SDL_JoystickSetVirtualButton(device, 3, 0);
     SDL_JoystickSetVirtualHat(device, 1, SDL_HAT_LEFT);
-    QTest::qWait(60);
-    EXPECT_GE(spy.count(), 3);
-    EXPECT_LE(spy.count(), 4);  // one or two polls saw them
+    settle(spy, 3);
+    EXPECT_EQ(spy.count(), 3);
 }
 
 TEST_F(VirtualJoystick, ReleaseStopsPollingAndNotifying)
@@ -274,9 +283,9 @@ TEST_F(VirtualJoystick, ReleaseStopsPollingAndNotifying)
     EXPECT_EQ(spy.count(), 0);
     JoyState s;
     EXPECT_EQ(joy.readState(s), ReadResult::NotAcquired);
-    ASSERT_TRUE(joy.acquire());
+    ASSERT_TRUE(joy.acquire());  // the held button is the state at acquisition
     SDL_JoystickSetVirtualButton(device, 1, 0);
-    QTest::qWait(40);
+    settle(spy, 1);
     EXPECT_EQ(spy.count(), 1);
     joy.close();
     EXPECT_FALSE(joy.isPolling());
@@ -295,7 +304,7 @@ TEST_F(VirtualJoystick, UnpluggedDeviceIsToldOnceAndStopsPolling)
     device = nullptr;
     ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
     attached = false;
-    QTest::qWait(60);
+    settle(spy, 1);
     EXPECT_EQ(spy.count(), 1);
     EXPECT_FALSE(joy.isPolling());
     JoyState s;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -322,5 +323,39 @@ TEST(FigurePictures, EveryFigureHasItsPictureAtTheSameSize)
                 QCryptographicHash::Sha1);
             EXPECT_TRUE(seen.insert(hash).second) << "picture " << n << " repeats another figure's";
         }
+    }
+}
+
+// Each picture was engraved from the rhythm the catalogue holds now: the
+// manifest written with the pictures names the rhythm and the file's hash.
+TEST(FigurePictures, ShowTheCatalogueAsItStands)
+{
+    const Content& c = content();
+    ASSERT_EQ(c.figures.size(), 560u);
+    std::string error;
+    auto text = readTextFile(kRepo + "/resources/catalogue/pictures.txt", &error);
+    ASSERT_TRUE(text) << error;
+    std::vector<std::string> rows;
+    std::string line;
+    for (char ch : *text) {
+        if (ch == '\n') {
+            if (!line.empty() && line[0] != '#')
+                rows.push_back(line);
+            line.clear();
+        } else {
+            line += ch;
+        }
+    }
+    ASSERT_EQ(rows.size(), 560u);
+    for (size_t i = 0; i < 560; ++i) {
+        const Figure& f = c.figures[i];
+        const int number = f.number + 100;
+        QFile file(QString::fromStdString(kRepo) + QString("/resources/IMAGES/%1.png").arg(number));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << number;
+        std::string digest =
+            QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex().toStdString();
+        std::string want = std::to_string(number) + " | " + meter(f) + " | " + f.rhythm + " | " + digest;
+        EXPECT_EQ(rows[i], want) << "picture " << number
+                                 << " does not show the catalogue's figure: run tools/content/regenerate";
     }
 }

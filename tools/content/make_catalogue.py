@@ -227,9 +227,12 @@ def quarter_series():
     s = Series("Q", Q, 1)
     A = ["q", "h", "dh", "w"]
     # Level 1: the eight ways to fill a 4/4 bar with quarters, halves, dotted halves and wholes.
-    s.level("1 (1b = 1-5, 1a = 6-8): quarter, half, dotted half and whole notes in 4/4", ["4/4"], A, set(), 0,
-            fixed=[("4/4", "4 4 4 4"), ("4/4", "2 2"), ("4/4", "2 4 4"), ("4/4", "4 4 2"), ("4/4", "1"),
-                   ("4/4", "4 2 4"), ("4/4", "2. 4"), ("4/4", "4 2.")])
+    # Level "1a" (figures 6-8) comes first: three long, contrasting values; then "1b"
+    # (figures 1-5): the plain beat, quarters and dotted halves; level 1 joins both.
+    s.level("1 = 1b (figures 1-5) + 1a (figures 6-8): quarter, half, dotted half and whole notes in 4/4",
+            ["4/4"], A, set(), 0,
+            fixed=[("4/4", "4 4 4 4"), ("4/4", "4 4 2"), ("4/4", "2. 4"), ("4/4", "4 2."), ("4/4", "4 2 4"),
+                   ("4/4", "2 2"), ("4/4", "1"), ("4/4", "2 4 4")])
     s.level("2: 2/4 and 3/4; the quarter rest", ["3/4", "2/4"], A + ["qr"], set(), 0,
             fixed=[("2/4", "4 4"), ("3/4", "4 4 4"), ("2/4", "2"), ("3/4", "2 4"), ("3/4", "4 2"),
                    ("3/4", "2."), ("2/4", "4 r4"), ("3/4", "4 4 r4")])

@@ -8,6 +8,7 @@ same height in every picture.
 
 Needs lilypond and ImageMagick's convert (generator only; the pictures are committed).
 """
+import hashlib
 import os
 import subprocess
 import sys
@@ -134,6 +135,16 @@ def main():
                             os.path.join(outdir, f"{n}.png")], check=True)
         subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "xc:white", "-colorspace", "Gray",
                         "-depth", "8", "-strip", os.path.join(outdir, "100.png")], check=True)
+    # The manifest ties each picture to the rhythm it shows, so that a test
+    # notices a catalogue change that was not engraved again.
+    manifest = os.path.join(os.path.dirname(catalogue), "pictures.txt")
+    with open(manifest, "w") as f:
+        f.write("# Written by tools/content/render_figures.py: picture number | meter | rhythm | SHA-1 of the file\n")
+        for fig in figures:
+            n = fig.number + 100
+            with open(os.path.join(outdir, f"{n}.png"), "rb") as img:
+                digest = hashlib.sha1(img.read()).hexdigest()
+            f.write(f"{n} | {fig.num}/{fig.den} | {fig.rhythm} | {digest}\n")
     print(f"render_figures: {len(figures)} figures -> {outdir}")
 
 

@@ -1,0 +1,247 @@
+#include "engine/MusicEngine.h"
+
+#include "forms/Controls.h"
+#include "forms/Runtime.h"
+
+#include <QDir>
+
+namespace cad::engine {
+
+namespace {
+
+constexpr int kErrCannotCreate = 429;
+constexpr int kErrNoObject = 91;
+constexpr int kErrInvalidCall = 5;
+constexpr int kErrSubscript = 9;
+
+[[noreturn]] void raise(int number, const char* description)
+{
+    throw forms::RuntimeError(number, QString::fromUtf8(description));
+}
+
+} // namespace
+
+int32_t volumeCurve(int volume)
+{
+    if (volume == 0)
+        return music::kVolumeSilent;
+    return (volume - 50) * 50;
+}
+
+MusicEngine::MusicEngine(forms::ListBox& LIST_Bands, MusicEngineOptions options, std::function<QString()> launchKey,
+                         std::function<QString()> demoGate, TextSource texts)
+    : list_(LIST_Bands), options_(options), launchKey_(std::move(launchKey)), demoGate_(std::move(demoGate)),
+      texts_(std::move(texts))
+{
+    list_.Click = [this] { LIST_Bands_Click(); };
+}
+
+MusicEngine::~MusicEngine() = default;
+
+bool MusicEngine::failed(const std::function<void()>& step)
+{
+    if (options_.policy == ErrorPolicy::Raise) {
+        step();
+        return false;
+    }
+    try {
+        step();
+        return false;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
+void MusicEngine::report(const char* message, bool anyFailed)
+{
+    if (anyFailed && options_.policy == ErrorPolicy::Report)
+        forms::MsgBox(QString::fromUtf8(message));
+}
+
+void MusicEngine::createPerformance()
+{
+    std::string error;
+    if (!synth_)
+        synth_ = music::Engine::shared(&error);
+    if (!synth_)
+        raise(kErrCannotCreate, "ActiveX component can't create object");
+    performance_ = synth_->createPerformance(&error);
+    if (!performance_)
+        raise(kErrCannotCreate, "ActiveX component can't create object");
+}
+
+bool MusicEngine::loadStyle(const QString& folder)
+{
+    // The joined path first; the folder followed directly by the name fits a
+    // folder text that already ends with a separator.
+    const QString name = QStringLiteral("rythme.sty");
+    for (const QString& path : {folder + QDir::separator() + name, folder + name}) {
+        if (auto loaded = music::MusicStyle::load(path.toStdString())) {
+            style_.emplace(std::move(*loaded));
+            return true;
+        }
+    }
+    return false;
+}
+
+void MusicEngine::fillMotifTable()
+{
+    if (!style_)
+        raise(kErrNoObject, "Object variable or With block variable not set");
+    motifs_.assign(kMotifSlots, std::nullopt);
+    int i = 0;
+    for (; i < style_->motifCount(); ++i) {
+        if (i >= kMotifSlots)
+            raise(kErrSubscript, "Subscript out of range");
+        motifs_[size_t(i)] = style_->motif(style_->motifName(i));
+    }
+    stopIndex_ = i;
+}
+
+void MusicEngine::ListeBands()
+{
+    if (!style_)
+        raise(kErrNoObject, "Object variable or With block variable not set");
+    const int n = style_->bandCount();
+    for (int i = 0; i < n; ++i)
+        list_.AddItem(QString::fromStdString(style_->bandName(n - 1 - i)));
+}
+
+bool MusicEngine::setUp(const QString& folder)
+{
+    if (options_.policy == ErrorPolicy::Raise) {
+        try {
+            createPerformance();
+        } catch (const std::exception&) {
+        }
+        loadStyle(folder);
+        try {
+            fillMotifTable();
+        } catch (const std::exception&) {
+        }
+        try {
+            ListeBands();
+        } catch (const std::exception&) {
+        }
+        return true;
+    }
+    createPerformance();
+    loadStyle(folder);
+    try {
+        fillMotifTable();
+        ListeBands();
+    } catch (const std::exception&) {
+        failLoad(texts_);
+        return false;
+    }
+    return true;
+}
+
+void MusicEngine::ChangeBand()
+{
+    auto needPerformance = [this] {
+        if (!performance_)
+            raise(kErrNoObject, "Object variable or With block variable not set");
+    };
+    auto needBand = [this] {
+        if (!band_)
+            raise(kErrNoObject, "Object variable or With block variable not set");
+    };
+    bool any = false;
+    any |= failed([&] {
+        if (band_) {
+            needPerformance();
+            performance_->unloadBand(*band_);
+        }
+    });
+    any |= failed([&] {
+        if (!style_)
+            raise(kErrNoObject, "Object variable or With block variable not set");
+        auto band = style_->band(list_.Text().toStdString());
+        if (!band)
+            raise(kErrInvalidCall, "Invalid procedure call or argument");
+        band_ = std::move(*band);
+    });
+    any |= failed([&] {
+        needBand();
+        needPerformance();
+        performance_->downloadBand(*band_);
+    });
+    any |= failed([&] {
+        needBand();
+        bandSegment_ = music::Segment::fromBand(*band_);
+    });
+    any |= failed([&] {
+        needPerformance();
+        if (!bandSegment_)
+            raise(kErrNoObject, "Object variable or With block variable not set");
+        performance_->playSegment(*bandSegment_);
+    });
+    report("erreur Bands", any);
+}
+
+void MusicEngine::ChangeTempo(int16_t tempo)
+{
+    const bool any = failed([&] {
+        if (!performance_)
+            raise(kErrNoObject, "Object variable or With block variable not set");
+        performance_->sendTempo(performance_->musicTime(), double(tempo));
+    });
+    report("erreur tempo", any);
+}
+
+void MusicEngine::ChangeVolume(int32_t volume)
+{
+    const bool any = failed([&] {
+        if (!performance_)
+            raise(kErrNoObject, "Object variable or With block variable not set");
+        performance_->setMasterVolume(volumeCurve(volume));
+    });
+    report("erreur volume", any);
+}
+
+bool MusicEngine::hasMotif(int index) const
+{
+    return index >= 0 && size_t(index) < motifs_.size() && motifs_[size_t(index)].has_value();
+}
+
+bool MusicEngine::playMotif(int index)
+{
+    if (!performance_ || !hasMotif(index))
+        return false;
+    performance_->playSegment(*motifs_[size_t(index)]);
+    return true;
+}
+
+void MusicEngine::stopAll()
+{
+    if (performance_)
+        performance_->stopAll();
+}
+
+void MusicEngine::LIST_Bands_Click()
+{
+    // A cleared selection names no band: there is nothing to change.
+    if (list_.ListIndex() < 0)
+        return;
+    ChangeBand();
+    if (options_.instrumentDemo && demoGate_ && demoGate_() == QLatin1String("ok"))
+        playMotif(kDemoMotif);
+}
+
+void MusicEngine::Image_tempo_Click()
+{
+    if (!options_.beatKeys || !launchKey_)
+        return;
+    if (const auto series = seriesOfKey(*options_.beatKeys, launchKey_()))
+        playMotif(beatMotif(*series));
+}
+
+std::optional<QString> MusicEngine::currentBand() const
+{
+    if (!band_)
+        return std::nullopt;
+    return QString::fromStdString(band_->name);
+}
+
+} // namespace cad::engine

@@ -1,0 +1,134 @@
+// The language file and the six flags, through the player screens.
+#include "JourneySupport.h"
+
+#include "startup/TextTable.h"
+#include "startup/Texts.h"
+
+using namespace cad::forms;
+using namespace cad::testing;
+using cad::startup::TextTable;
+
+namespace {
+
+class LanguageJourney : public JourneyTest {
+protected:
+    // Where each of the eleven copied keys is shown.
+    struct Shown {
+        bool onHolder;
+        const char* control;
+        const char* key;
+    };
+    static constexpr Shown kShown[] = {
+        {false, "Label_nom", "nom_du_joueur"},   {false, "Label_password", "mot_de_passe"},
+        {false, "Label_quitter", "quitter"},     {false, "Command_nouveau", "nouveau_joueur"},
+        {false, "Label_jouer", "suivant"},       {true, "Command_save", "valider"},
+        {true, "Label_cancel", "annuler"},       {true, "Label_passe", "utiliser_un_mot_de_passe"},
+        {true, "Label_nom", "indiquez_votre_nom"}, {true, "Label_oui", "oui"},
+        {true, "Label_Non", "non"},
+    };
+
+    // Language 0: the table's initial texts.
+    void expectCaptionsIn(int language)
+    {
+        for (const Shown& s : kShown) {
+            Form& f = s.onHolder ? static_cast<Form&>(holder()) : get<Form_joueurs>();
+            const QString want =
+                language ? TextTable::textIn(language, s.key) : TextTable::initialText(s.key);
+            EXPECT_EQ(f.control<Label>(s.control).Caption(), want) << s.control << " in " << language;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(LanguageJourney, TheLanguageFileDecidesTheLanguageOfTheFirstScreens)
+{
+    const struct {
+        const char* content;  // nullptr: no file
+        int language;         // 0: the table's initial texts
+    } cases[] = {
+        {"1\r\n", 1}, {"2\r\n", 2}, {"3\r\n", 3}, {"4\r\n", 4}, {"5\r\n", 5}, {"6", 6},
+        {"  \r\n 2, 5\r\n", 2}, {"0", 0}, {"7", 0}, {"abc", 1}, {"", 1}, {nullptr, 1},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.content ? c.content : "(missing)");
+        QFile::remove(path("langue.bln"));
+        if (c.content)
+            write("langue.bln", c.content);
+        start();
+        expectCaptionsIn(c.language);
+        if (c.content)
+            EXPECT_EQ(bytes("langue.bln"), QByteArray(c.content)) << "reading never rewrites the file";
+        else
+            EXPECT_FALSE(QFile::exists(path("langue.bln")));
+        End();
+        flushDeletes();
+    }
+}
+
+TEST_F(LanguageJourney, EachFlagRewritesTheFileAndSwitchesEveryText)
+{
+    // The next button's text of each language, as the game shows it.
+    const char* const next[] = {"Suivant", "Next", "Siguiente", "Seguinte", "Avanti", "Weiter"};
+    start();
+    create("Léo", QString("pw"));
+    for (int i : {1, 2, 3, 4, 5, 0}) {
+        const int language = i + 1;
+        SCOPED_TRACE(language);
+        Form_joueurs& j = get<Form_joueurs>();
+        mouseClick(&j.control<Image>(Form_joueurs::flagName(i)));
+        EXPECT_EQ(bytes("langue.bln"), QByteArray::number(language) + "\r\n");
+        EXPECT_EQ(j.Label_jouer->Caption(), next[i]);
+        expectCaptionsIn(language);
+        for (std::string_view key : TextTable::keys())
+            EXPECT_EQ(get<Form_traduction>().text(key), TextTable::textIn(language, key)) << key;
+
+        // The message box that follows comes up in the same language.
+        boxes.clear();
+        boxButtons.clear();
+        login(j, 0, "wrong");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], TextTable::textIn(language, "passe_incorret"));
+        EXPECT_EQ(boxButtons[0], TextTable::textIn(language, "recommencer"));
+        EXPECT_EQ(cad::startup::text("choisir_utilisateur"), TextTable::textIn(language, "choisir_utilisateur"));
+    }
+    EXPECT_FALSE(QFile::exists(path("langue.bln.tmp")));
+}
+
+TEST_F(LanguageJourney, TheNextStartComesUpInTheLanguageLastChosen)
+{
+    Form_joueurs& j = start();
+    mouseClick(&j.control<Image>("Image_italie"));
+    mouseClick(j.Label_quitter);
+    flushDeletes();
+    ASSERT_EQ(ends, 1);
+    ASSERT_TRUE(loadedForms().empty());
+
+    Form_joueurs& again = start();
+    EXPECT_EQ(again.Label_jouer->Caption(), "Avanti");
+    EXPECT_EQ(holder().Label_langue->Caption(), "italien");
+}
+
+TEST_F(LanguageJourney, AnUnknownLanguageKeepsWhatTheTableHolds)
+{
+    Form_joueurs& j = start();
+    mouseClick(&j.control<Image>("Image_allemagne"));
+    ASSERT_EQ(j.Label_jouer->Caption(), "Weiter");
+
+    // A word that is not one of the six, even by case only, changes nothing.
+    for (const char* word : {"Anglais", "english", ""}) {
+        holder().Label_langue->setCaption(word);
+        get<Form_traduction>().Command_langue->setValue(true);
+        EXPECT_EQ(get<Form_traduction>().text("suivant"), "Weiter") << word;
+    }
+
+    // A file number outside 1..6 read by a later load keeps the language too.
+    holder().Label_langue->setCaption("allemand");
+    write("langue.bln", "7\r\n");
+    mouseClick(j.Command_nouveau);
+    mouseClick(holder().Label_cancel);
+    flushDeletes();
+    Form_joueurs& back = get<Form_joueurs>();
+    EXPECT_TRUE(back.isVisible());
+    expectCaptionsIn(6);
+}

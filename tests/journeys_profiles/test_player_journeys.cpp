@@ -1,0 +1,357 @@
+// Creating, protecting and picking players; the record save; quitting; a
+// player database that cannot be used.
+#include "JourneySupport.h"
+
+#include "db/PlayerTable.h"
+#include "startup/TextTable.h"
+
+using namespace cad::forms;
+using namespace cad::testing;
+using cad::startup::hashPassword;
+using cad::startup::isHashForm;
+using cad::startup::passwordMatches;
+
+namespace {
+
+class PlayerJourney : public JourneyTest {};
+
+// The values a new player starts with, field by field.
+const std::pair<const char*, const char*> kNewPlayerValues[] = {
+    {"jeu_binaire", "1a"}, {"jeu_binaire2", "1"}, {"jeu_ternaire", "1"}, {"volume", "100"},
+    {"tempo", "100"},      {"instruments", "23"}, {"chrono", "300"},     {"fond", "jaune"},
+    {"balancino", "1"},    {"compteur", "1"},     {"reponse", "1"},      {"bonus", "1"},
+    {"prof_v", "1"},       {"prof_f", "1"},       {"espace_v", "0"},     {"espace_f", "0"},
+    {"cowboy_v", "0"},     {"cowboy_f", "0"},     {"voiture_v", "0"},    {"voiture_f", "0"},
+    {"ordinateur_v", "0"}, {"ordinateur_f", "0"}, {"cheval_v", "0"},     {"cheval_f", "0"},
+    {"train_v", "0"},      {"train_f", "0"},      {"coq_v", "0"},        {"coq_f", "0"},
+};
+
+const char* const kPlayer2Switches[] = {"prof_v2",       "prof_f2",       "espace_v2", "espace_f2",
+                                        "cowboy_v2",     "cowboy_f2",     "voiture_v2", "voiture_f2",
+                                        "ordinateur_v2", "ordinateur_f2", "cheval_v2", "cheval_f2",
+                                        "train_v2",      "train_f2",      "cog_v2",    "coq_f2"};
+
+} // namespace
+
+TEST_F(PlayerJourney, ANewPlayerIsStoredWithTheNewPlayerValuesAndListed)
+{
+    start();
+    EXPECT_FALSE(QFile::exists(path("langue.bln"))) << "a missing language file is not created by reading";
+    Form_joueurs& j = create("Alice");
+
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    const Row& r = all[0];
+    EXPECT_EQ(r.at("Nom"), "Alice");
+    EXPECT_EQ(r.at("password"), "");
+    for (auto [field, value] : kNewPlayerValues)
+        EXPECT_EQ(r.at(field), value) << field;
+    for (const char* field : kPlayer2Switches) {
+        const std::size_t i = cad::db::columnIndex(field);
+        ASSERT_NE(i, cad::db::npos) << field;
+        EXPECT_EQ(r.at(field), cad::db::columns()[i].defaultValue) << field << " keeps the table's default";
+        EXPECT_TRUE(r.at(field) == "1" || r.at(field) == "0") << field;
+    }
+    EXPECT_EQ(r.size(), 46u + 1u) << "46 fields and the row identity";
+
+    // The player screen came back loaded afresh, with the new name listed and none picked.
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_EQ(j.DBCombo1->ListCount(), 1);
+    EXPECT_EQ(j.DBCombo1->List(0), "Alice");
+    EXPECT_EQ(j.DBCombo1->Text(), "");
+    EXPECT_TRUE(holder().isVisible()) << "the holder stays shown behind the player screen";
+}
+
+TEST_F(PlayerJourney, APasswordIsStoredOnlyInHashForm)
+{
+    start();
+    create("Bob", QString("Secret7"));
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    const std::string stored = all[0].at("password");
+    EXPECT_TRUE(isHashForm(stored)) << stored;
+    EXPECT_EQ(stored.find("Secret7"), std::string::npos);
+    EXPECT_TRUE(passwordMatches("Secret7", stored));
+    EXPECT_FALSE(passwordMatches("secret7", stored));
+}
+
+TEST_F(PlayerJourney, NoStoresNoPasswordEvenWhenOneWasTyped)
+{
+    Form_joueurs& j = start();
+    mouseClick(j.Command_nouveau);
+    Form_nouveau_joueur& h = holder();
+    h.Text_nom->setText("Chloé");
+    h.Option1->setValue(true);
+    EXPECT_TRUE(h.Text_password->Visible());
+    h.Text_password->setText("typed");
+    h.Option2->setValue(true);
+    EXPECT_FALSE(h.Text_password->Visible());
+    mouseClick(h.Command_save);
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].at("Nom"), "Chloé");
+    EXPECT_EQ(all[0].at("password"), "");
+}
+
+TEST_F(PlayerJourney, YesWithAnEmptyPasswordOrAnEmptyNameStoresNothing)
+{
+    Form_joueurs& j = start();
+    mouseClick(j.Command_nouveau);
+    flushDeletes();
+    EXPECT_FALSE(isLoaded<Form_joueurs>()) << "the player screen is unloaded while a player is made";
+    Form_nouveau_joueur& h = holder();
+    EXPECT_TRUE(h.isVisible());
+
+    h.Text_nom->setText("Dan");
+    h.Option1->setValue(true);
+    mouseClick(h.Command_save);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Mot de passe incorrect");
+    EXPECT_EQ(boxButtons[0], "Recommencer");
+
+    h.Option2->setValue(true);
+    h.Text_nom->setText("");
+    mouseClick(h.Command_save);
+    EXPECT_EQ(boxes.size(), 1u) << "an empty name does nothing";
+    EXPECT_TRUE(rows().empty());
+    EXPECT_FALSE(isLoaded<Form_joueurs>());
+    EXPECT_TRUE(h.isVisible());
+}
+
+TEST_F(PlayerJourney, CancelStoresNothingAndBringsBackTheEmptyList)
+{
+    start();
+    create("Eve");
+    mouseClick(get<Form_joueurs>().Command_nouveau);
+    Form_nouveau_joueur& h = holder();
+    EXPECT_EQ(h.Text_nom->Text(), "") << "the new row starts empty";
+    h.Text_nom->setText("Frank");
+    mouseClick(h.Label_cancel);
+    flushDeletes();
+
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].at("Nom"), "Eve");
+    Form_joueurs& j = get<Form_joueurs>();
+    EXPECT_TRUE(j.isVisible());
+    EXPECT_FALSE(h.isVisible());
+    EXPECT_EQ(j.DBCombo1->ListCount(), 1);
+    EXPECT_EQ(j.DBCombo1->Text(), "");
+    EXPECT_EQ(h.Text_nom->Text(), "Eve") << "the holder shows the stored row again";
+}
+
+TEST_F(PlayerJourney, TwoPlayersMayShareANameAndEachIsPickedOnItsOwnRow)
+{
+    start();
+    create("Sam");
+    create("Sam", QString("pw"));
+    Form_joueurs& j = get<Form_joueurs>();
+    ASSERT_EQ(j.DBCombo1->ListCount(), 2);
+    EXPECT_EQ(j.DBCombo1->List(0), "Sam");
+    EXPECT_EQ(j.DBCombo1->List(1), "Sam");
+    EXPECT_NE(j.DBCombo1->ItemData(0), j.DBCombo1->ItemData(1));
+
+    const struct {
+        int index;
+        bool protectedRow;
+    } picks[] = {{1, true}, {0, false}, {1, true}};
+    for (auto p : picks) {
+        SCOPED_TRACE(p.index);
+        j.DBCombo1->setListIndex(p.index);
+        EXPECT_EQ(j.Text_password_test->Enabled(), p.protectedRow);
+        EXPECT_EQ(j.Label_password->Enabled(), p.protectedRow);
+        EXPECT_EQ(isHashForm(holder().Text_password->Text().toStdString()), p.protectedRow)
+            << "the holder follows the pick";
+        EXPECT_EQ(*holder().Data1.bookmark(), j.DBCombo1->ItemData(p.index));
+    }
+}
+
+TEST_F(PlayerJourney, TheLoginChecksThePasswordOfThePickedRow)
+{
+    start();
+    create("Ann", QString("Do-Re-Mi"));
+    create("Ben");
+    Form_joueurs& j = get<Form_joueurs>();
+
+    const struct {
+        const char* name;
+        const char* typed;
+        bool goesOn;
+    } cases[] = {
+        {"Ann", "Do-Re-Mi", true},  {"Ann", "do-re-mi", false}, {"Ann", "", false},
+        {"Ann", "Do-Re-Mi ", false}, {"Ben", "", true},          {"Ben", "anything", false},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " / " + c.typed);
+        boxes.clear();
+        login(j, indexOf(j, c.name), c.typed);
+        if (c.goesOn) {
+            EXPECT_TRUE(boxes.empty());
+            ASSERT_TRUE(isLoaded<Form_choix_rythme>());
+            EXPECT_TRUE(get<Form_choix_rythme>().isVisible());
+            EXPECT_EQ(holder().Text_nom->Text(), c.name);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], "Mot de passe incorrect");
+            EXPECT_FALSE(isLoaded<Form_choix_rythme>());
+        }
+        unload<Form_choix_rythme>();
+        unload<Form_rythme>();
+        unload<Form_jeux>();
+        unload<Form_accueil>();
+        flushDeletes();
+    }
+}
+
+TEST_F(PlayerJourney, NextWithoutAPickChecksTheFirstRow)
+{
+    const struct {
+        const char* firstPassword;
+        const char* message;
+    } cases[] = {{nullptr, "Tu dois choisir un nom d'utilisateur"}, {"x", "Mot de passe incorrect"}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.message);
+        QFile::remove(path("JOUEURS.MDB"));
+        boxes.clear();
+        start();
+        if (c.firstPassword)
+            create("First", QString(c.firstPassword));
+        else
+            create("First");
+        Form_joueurs& j = get<Form_joueurs>();
+        mouseClick(j.Label_jouer);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], c.message);
+        EXPECT_FALSE(isLoaded<Form_choix_rythme>());
+        End();
+        flushDeletes();
+    }
+}
+
+TEST_F(PlayerJourney, AStoredPasswordNotInHashFormMatchesItselfAndIsHashedAtTheNextSave)
+{
+    start();
+    create("Old");
+    End();
+    flushDeletes();
+    sql("UPDATE Cadencello SET password = 'Plain' WHERE Nom = 'Old'");
+
+    Form_joueurs& j = start();
+    login(j, 0, "plain");
+    ASSERT_EQ(boxes.size(), 1u) << "case counts";
+    login(j, 0, "Plain");
+    EXPECT_EQ(boxes.size(), 1u);
+    ASSERT_TRUE(isLoaded<Form_choix_rythme>());
+
+    holder().Command_UpdateRecord->setValue(true);
+    const std::string stored = rows().at(0).at("password");
+    EXPECT_TRUE(isHashForm(stored));
+    EXPECT_TRUE(passwordMatches("Plain", stored));
+}
+
+TEST_F(PlayerJourney, AFailedRecordSaveIsReportedAndTheGameGoesOn)
+{
+    start();
+    create("Zoé");
+    Form_joueurs& j = get<Form_joueurs>();
+    login(j, 0, "");
+    ASSERT_TRUE(get<Form_choix_rythme>().isVisible());
+    sql("DROP TABLE Cadencello");
+
+    holder().Label_fond->setCaption("coq");
+    holder().Command_UpdateRecord->setValue(true);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains("JOUEURS.MDB")) << messages[0].toStdString();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(get<Form_choix_rythme>().isVisible());
+    EXPECT_EQ(holder().Label_fond->Caption(), "coq");
+}
+
+TEST_F(PlayerJourney, QuitUnloadsThePlayerScreensAndEndsTheProgram)
+{
+    start();
+    create("Quinn");
+    Form_joueurs& j = get<Form_joueurs>();
+    ASSERT_TRUE(isLoaded<Form_nouveau_joueur>());
+    ASSERT_TRUE(isLoaded<Form_traduction>());
+    mouseClick(j.Label_quitter);
+    flushDeletes();
+    EXPECT_TRUE(loadedForms().empty());
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(PlayerJourney, LabelsUsedAsButtonsHaveThePressedLook)
+{
+    Form_joueurs& j = start();
+    Form_nouveau_joueur& h = holder();
+    Label* buttons[] = {j.Label_jouer, j.Label_quitter, j.Command_nouveau, h.Command_save, h.Label_cancel};
+    for (Label* b : buttons) {
+        SCOPED_TRACE(b->Name().toStdString());
+        b->setBackColor(0x00FF00);
+        mouseDown(b, {2, 2}, Qt::RightButton);
+        EXPECT_EQ(b->Appearance(), 0) << "only the left button presses";
+        mouseDown(b);
+        EXPECT_EQ(b->Appearance(), 1);
+        EXPECT_EQ(b->BackColor(), kWindowBackground);
+        sendMouse(b, QEvent::MouseButtonRelease, {-50, -50}, Qt::LeftButton);
+        EXPECT_EQ(b->Appearance(), 0);
+    }
+}
+
+TEST_F(PlayerJourney, PasswordBoxesShowOneStarPerCharacter)
+{
+    Form_joueurs& j = start();
+    Form_nouveau_joueur& h = holder();
+    for (cad::forms::TextBox* box : {j.Text_password_test, h.Text_password}) {
+        EXPECT_EQ(box->PasswordChar(), QChar('*'));
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+    }
+}
+
+// A file that is not a usable player table: the message names it, the
+// program ends, and the file is left byte for byte.
+TEST_F(PlayerJourney, AnUnusablePlayerFileIsReportedAndLeftUnchanged)
+{
+    QByteArray random(4096, '\0');
+    for (int i = 0; i < random.size(); ++i)
+        random[i] = char((i * 2654435761u) >> 13);
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"random bytes", [&] { write("JOUEURS.MDB", random); }},
+        {"a database without the table",
+         [&] {
+             QFile::remove(path("JOUEURS.MDB"));
+             sql("CREATE TABLE Autre (x TEXT); INSERT INTO Autre VALUES ('y')");
+         }},
+        {"a table missing columns",
+         [&] {
+             QFile::remove(path("JOUEURS.MDB"));
+             sql("CREATE TABLE Cadencello (Nom TEXT, password TEXT); INSERT INTO Cadencello VALUES ('a','')");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const QByteArray before = bytes("JOUEURS.MDB");
+        errors.clear();
+        ends = 0;
+        // As the program starts: an error of the first screens takes the standard path.
+        try {
+            start();
+        } catch (const std::exception& e) {
+            reportError(e);
+        }
+        flushDeletes();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors[0].contains("JOUEURS.MDB")) << errors[0].toStdString();
+        EXPECT_EQ(ends, 1);
+        EXPECT_FALSE(isLoaded<Form_joueurs>());
+        EXPECT_EQ(bytes("JOUEURS.MDB"), before);
+        EXPECT_FALSE(QFile::exists(path("JOUEURS.MDB-journal")));
+    }
+}

@@ -6,7 +6,9 @@
 #include "startup/Form_joueurs.h"
 #include "startup/Form_resolution.h"
 
+#include <QDir>
 #include <QFontInfo>
+#include <QTemporaryDir>
 
 using namespace cad::forms;
 
@@ -17,9 +19,17 @@ protected:
     std::vector<QStringList> opened;
     std::vector<QString> programs;
 
+    // The player screen works in the current folder (player table, language
+    // file): each test gets a game folder of its own.
+    QTemporaryDir gameDir;
+    QString previousDir;
+
     void SetUp() override
     {
         ScreensTest::SetUp();
+        ASSERT_TRUE(gameDir.isValid());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(gameDir.path());
         cad::shell::setProcessStarter([this](const QString& program, const QStringList& args) {
             programs.push_back(program);
             opened.push_back(args);
@@ -30,6 +40,7 @@ protected:
     {
         cad::shell::setProcessStarter({});
         ScreensTest::TearDown();
+        QDir::setCurrent(previousDir);
     }
 };
 
@@ -143,11 +154,12 @@ TEST_F(ResolutionTest, AFailingOpenerIsNotReported)
     EXPECT_EQ(ends, 1);
 }
 
-TEST_F(ResolutionTest, PlayerScreenPlaceholderHasItsSize)
+TEST_F(ResolutionTest, PlayerScreenHasItsSize)
 {
     Form_joueurs& j = get<Form_joueurs>();
     EXPECT_EQ(j.size(), QSize(293, 190));
     EXPECT_EQ(j.borderStyle(), BorderStyle::None);
     EXPECT_TRUE(j.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(j.Caption(), "Cadencello");
+    EXPECT_TRUE(errors.empty());
 }

@@ -146,17 +146,20 @@ void Label::showPressed(bool down, VbColor colour)
     update();
 }
 
-// ---------------------------------------------------------------- Image
+// ---------------------------------------------------------------- PictureControl
 
-Image::Image(QWidget* container, const QString& name) : ControlWidget<QWidget>(container, name) {}
+PictureControl::PictureControl(QWidget* container, const QString& name, int borderStyle)
+    : ControlWidget<QWidget>(container, name), borderStyle_(borderStyle)
+{
+}
 
-void Image::paintEvent(QPaintEvent*)
+void PictureControl::paintPicture(std::optional<VbColor> background, bool stretch)
 {
     QPainter p(this);
-    if (backFill_)
-        p.fillRect(rect(), toQColor(*backFill_));
+    if (background)
+        p.fillRect(rect(), toQColor(*background));
     if (!picture_.isNull()) {
-        if (stretch_)
+        if (stretch)
             p.drawPixmap(rect(), picture_);
         else
             p.drawPixmap(0, 0, picture_);
@@ -169,38 +172,36 @@ void Image::paintEvent(QPaintEvent*)
     }
 }
 
+// ---------------------------------------------------------------- Image
+
+Image::Image(QWidget* container, const QString& name) : PictureControl(container, name, 0) {}
+
+void Image::paintEvent(QPaintEvent*)
+{
+    paintPicture(backFill_, stretch_);
+}
+
 void Image::showPressed(bool down, VbColor colour)
 {
-    appearance_ = down ? 1 : 0;
     if (down)
         backFill_ = colour;
-    update();
+    setAppearance(down ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- PictureBox
 
-PictureBox::PictureBox(QWidget* container, const QString& name) : ControlWidget<QWidget>(container, name) {}
+PictureBox::PictureBox(QWidget* container, const QString& name) : PictureControl(container, name, 1) {}
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), toQColor(backColor_));
-    if (!picture_.isNull())
-        p.drawPixmap(0, 0, picture_);
-    if (appearance_ == 1)
-        drawRaised(p, rect());
-    else if (borderStyle_ == 1) {
-        p.setPen(toQColor(kWindowText));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    paintPicture(backColor_, false);
 }
 
 void PictureBox::showPressed(bool down, VbColor colour)
 {
-    appearance_ = down ? 1 : 0;
     if (down)
         backColor_ = colour;
-    update();
+    setAppearance(down ? 1 : 0);
 }
 
 // ---------------------------------------------------------------- Shape

@@ -64,22 +64,39 @@ private:
     VbColor foreColor_ = kButtonText;
 };
 
-// A picture drawn at its natural size from the top-left corner (scaled to the
-// control only with Stretch). Transparent where there is no picture.
-class Image : public ControlWidget<QWidget> {
+// What pictures and picture boxes share: the picture, drawn at its natural
+// size from the top-left corner (or scaled to the control), and a single-line
+// border or raised 3D look over it.
+class PictureControl : public ControlWidget<QWidget> {
 public:
-    Image(QWidget* container, const QString& name);
-
     const QPixmap& Picture() const { return picture_; }
     void setPicture(const QPixmap& p) { picture_ = p; update(); }
     void setPicture(const QImage& i) { setPicture(QPixmap::fromImage(i)); }
     void clearPicture() { setPicture(QPixmap()); }
-    bool Stretch() const { return stretch_; }
-    void setStretch(bool on) { stretch_ = on; update(); }
     int BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int s) { borderStyle_ = s; update(); }
     int Appearance() const { return appearance_; }
     void setAppearance(int a) { appearance_ = a; update(); }
+
+protected:
+    PictureControl(QWidget* container, const QString& name, int borderStyle);
+    // Paints the background (when given), the picture, then the border.
+    void paintPicture(std::optional<VbColor> background, bool stretch);
+
+private:
+    QPixmap picture_;
+    int borderStyle_;
+    int appearance_ = 0;
+};
+
+// A picture drawn at its natural size from the top-left corner (scaled to the
+// control only with Stretch). Transparent where there is no picture.
+class Image : public PictureControl {
+public:
+    Image(QWidget* container, const QString& name);
+
+    bool Stretch() const { return stretch_; }
+    void setStretch(bool on) { stretch_ = on; update(); }
     // Background painted behind the picture when set (the pressed look sets it).
     std::optional<VbColor> backFill() const { return backFill_; }
 
@@ -88,38 +105,24 @@ protected:
     void showPressed(bool down, VbColor colour) override;
 
 private:
-    QPixmap picture_;
     bool stretch_ = false;
-    int borderStyle_ = 0;
-    int appearance_ = 0;
     std::optional<VbColor> backFill_;
 };
 
 // A container with a background colour and an optional picture at its top-left.
-class PictureBox : public ControlWidget<QWidget> {
+class PictureBox : public PictureControl {
 public:
     PictureBox(QWidget* container, const QString& name);
 
-    const QPixmap& Picture() const { return picture_; }
-    void setPicture(const QPixmap& p) { picture_ = p; update(); }
-    void setPicture(const QImage& i) { setPicture(QPixmap::fromImage(i)); }
-    void clearPicture() { setPicture(QPixmap()); }
     VbColor BackColor() const { return backColor_; }
     void setBackColor(VbColor c) { backColor_ = c; update(); }
-    int BorderStyle() const { return borderStyle_; }
-    void setBorderStyle(int s) { borderStyle_ = s; update(); }
-    int Appearance() const { return appearance_; }
-    void setAppearance(int a) { appearance_ = a; update(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void showPressed(bool down, VbColor colour) override;
 
 private:
-    QPixmap picture_;
     VbColor backColor_ = kButtonFace;
-    int borderStyle_ = 1;
-    int appearance_ = 0;
 };
 
 enum class ShapeKind { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4, RoundedSquare = 5 };

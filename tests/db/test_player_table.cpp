@@ -4,13 +4,13 @@
 #include "DataControl.h"
 #include "PlayerTable.h"
 
+#include "FileBytes.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -19,20 +19,10 @@ namespace fs = std::filesystem;
 using cad::db::Bookmark;
 using cad::db::DataControl;
 using cad::db::DbError;
+using cad::testing::readBytes;
+using cad::testing::writeBytes;
 
 namespace {
-
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Runs SQL on a file through a connection of its own (not the data control's).
 void rawExec(const fs::path& p, const std::string& sql)

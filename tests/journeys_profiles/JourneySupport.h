@@ -4,6 +4,7 @@
 #pragma once
 
 #include "FormsTestSupport.h"
+#include "GameFolder.h"
 
 #include "exercise/Form_rythme.h"
 #include "forms/Controls.h"
@@ -17,9 +18,7 @@
 #include "startup/ProgramFile.h"
 #include "startup/Form_traduction.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <map>
 #include <optional>
 #include <sqlite3.h>
@@ -53,8 +52,7 @@ using Row = std::map<std::string, std::string>;
 
 class JourneyTest : public ScreensTest {
 protected:
-    QTemporaryDir folder;
-    QString savedFolder;
+    GameFolder folder;
     std::vector<QString> boxes;  // texts of the message boxes shown, in order
     std::vector<QString> boxButtons;
     LockLog locks;
@@ -63,8 +61,6 @@ protected:
     {
         ScreensTest::SetUp();
         ASSERT_TRUE(folder.isValid());
-        savedFolder = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder.path()));
         startup::setPasswordIterations(1000);
         forms::setModalObserver([this](forms::Form& shown) {
             if (auto* box = dynamic_cast<Form_password*>(&shown)) {
@@ -79,7 +75,6 @@ protected:
     void TearDown() override
     {
         ScreensTest::TearDown();
-        QDir::setCurrent(savedFolder);
         startup::setPasswordIterations(startup::kDefaultPasswordIterations);
         Form_accueil::setLockBackendFactory({});
         startup::setProgramFile({});

@@ -2,30 +2,20 @@
 // and unreadable files) and rewriting it through a temporary file and a rename.
 #include "LanguageFile.h"
 
+#include "FileBytes.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace fs = std::filesystem;
 using namespace cad::startup;
+using cad::testing::readBytes;
+using cad::testing::writeBytes;
 
 namespace {
-
-std::string readBytes(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 struct Content {
     const char* name;

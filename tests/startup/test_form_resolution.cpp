@@ -1,14 +1,13 @@
 // The start-up width check.
 #include "FormsTestSupport.h"
+#include "GameFolder.h"
 
 #include "forms/Controls.h"
 #include "shell/Documents.h"
 #include "startup/Form_joueurs.h"
 #include "startup/Form_resolution.h"
 
-#include <QDir>
 #include <QFontInfo>
-#include <QTemporaryDir>
 
 using namespace cad::forms;
 
@@ -21,15 +20,12 @@ protected:
 
     // The player screen works in the current folder (player table, language
     // file): each test gets a game folder of its own.
-    QTemporaryDir gameDir;
-    QString previousDir;
+    cad::testing::GameFolder gameFolder;
 
     void SetUp() override
     {
         ScreensTest::SetUp();
-        ASSERT_TRUE(gameDir.isValid());
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(gameDir.path());
+        ASSERT_TRUE(gameFolder.isValid());
         cad::shell::setProcessStarter([this](const QString& program, const QStringList& args) {
             programs.push_back(program);
             opened.push_back(args);
@@ -40,7 +36,6 @@ protected:
     {
         cad::shell::setProcessStarter({});
         ScreensTest::TearDown();
-        QDir::setCurrent(previousDir);
     }
 };
 

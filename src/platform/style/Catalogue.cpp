@@ -23,6 +23,22 @@ std::string stripComment(const std::string& line)
     return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
 }
 
+// Calls entry(content, where) for each line of the text that is not blank once
+// its comment is stripped; where names the line in error messages as the label
+// followed by the line's number, counted from 1.
+template <class F> void forEachEntry(const std::string& text, const std::string& label, F&& entry)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        const std::string s = stripComment(line);
+        if (!s.empty())
+            entry(s, label + " " + std::to_string(lineNo));
+    }
+}
+
 // Ticks of one written value (1, 2, 4, 8, 16, 32) with dots and a tuplet
 // ratio num/den (3/2 triplet: 2/3 of the value, duplet: 3/2 of it).
 uint32_t valueTicks(int value, int dots, int mul, int div, const std::string& where)
@@ -98,15 +114,7 @@ std::vector<Sound> parseRhythm(const std::string& rhythm, const std::string& whe
 std::vector<Figure> parseFigures(const std::string& text)
 {
     std::vector<Figure> figures;
-    std::istringstream lines(text);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(lines, line)) {
-        ++lineNo;
-        std::string s = stripComment(line);
-        if (s.empty())
-            continue;
-        std::string where = "line " + std::to_string(lineNo);
+    forEachEntry(text, "line", [&](const std::string& s, const std::string& where) {
         std::istringstream in(s);
         Figure f;
         std::string series, meter;
@@ -132,7 +140,7 @@ std::vector<Figure> parseFigures(const std::string& text)
         if (f.sounds.empty())
             throw Fail{where + ": a figure needs at least one note"};
         figures.push_back(std::move(f));
-    }
+    });
     return figures;
 }
 
@@ -151,15 +159,7 @@ PartVoice parseVoice(const std::string& text, const std::string& where)
 std::vector<BandEntry> parseBands(const std::string& text)
 {
     std::vector<BandEntry> bands;
-    std::istringstream lines(text);
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(lines, line)) {
-        ++lineNo;
-        std::string s = stripComment(line);
-        if (s.empty())
-            continue;
-        std::string where = "band table line " + std::to_string(lineNo);
+    forEachEntry(text, "band table line", [&](const std::string& s, const std::string& where) {
         std::vector<std::string> cols;
         std::istringstream in(s);
         std::string col;
@@ -181,8 +181,21 @@ std::vector<BandEntry> parseBands(const std::string& text)
         e.band.rhythm = parseVoice(cols[2], where);
         e.band.click = parseVoice(cols[3], where);
         bands.push_back(std::move(e));
-    }
+    });
     return bands;
+}
+
+// The parser's result, or nothing with the reason it failed in *error.
+template <class T>
+std::optional<T> parsed(T (*parse)(const std::string&), const std::string& text, std::string* error)
+{
+    try {
+        return parse(text);
+    } catch (const Fail& f) {
+        if (error)
+            *error = f.reason;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -207,24 +220,12 @@ uint32_t Figure::beatTicks() const
 
 std::optional<std::vector<Figure>> parseCatalogue(const std::string& text, std::string* error)
 {
-    try {
-        return parseFigures(text);
-    } catch (const Fail& f) {
-        if (error)
-            *error = f.reason;
-    }
-    return std::nullopt;
+    return parsed(parseFigures, text, error);
 }
 
 std::optional<std::vector<BandEntry>> parseBandTable(const std::string& text, std::string* error)
 {
-    try {
-        return parseBands(text);
-    } catch (const Fail& f) {
-        if (error)
-            *error = f.reason;
-    }
-    return std::nullopt;
+    return parsed(parseBands, text, error);
 }
 
 std::optional<std::string> readTextFile(const std::string& path, std::string* error)

@@ -1,5 +1,6 @@
 #include "startup/Form_password.h"
 
+#include "design/Design.h"
 #include "forms/Layout.h"
 #include "startup/Texts.h"
 
@@ -26,7 +27,7 @@ Form_password::Form_password() : Form("Form_password", 6390, 2415, BorderStyle::
     Shape1 = &control<Shape>("Shape1");
     Label_password = &control<Label>("Label_password");
     Label_quitter = &control<Label>("Label_quitter");
-    Label_quitter->setMousePointer(QCursor(Qt::PointingHandCursor));
+    Label_quitter->setMousePointer(cad::design::handCursor());
     Label_quitter->Click = [this] { Label_quitter_Click(); };
 }
 

@@ -1,12 +1,12 @@
 #include "startup/Form_resolution.h"
 
+#include "design/Design.h"
 #include "forms/Layout.h"
 #include "shell/Documents.h"
 #include "shell/Screen.h"
 #include "startup/Form_joueurs.h"
 
-#include <QPainter>
-#include <QPixmap>
+#include <QIcon>
 
 using namespace cad::forms;
 
@@ -46,19 +46,7 @@ int Form_resolution::screenWidth() { return cad::shell::ScreenSize().width; }
 
 QIcon Form_resolution::icon()
 {
-    // A metronome on a warm ground.
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0xF2, 0xB1, 0x34));
-    p.setPen(QPen(QColor(0x5A, 0x3A, 0x10), 1.5));
-    p.drawPolygon(QPolygonF({QPointF(11, 3), QPointF(21, 3), QPointF(28, 29), QPointF(4, 29)}));
-    p.setPen(QPen(QColor(0x2B, 0x2B, 0x2B), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(16, 25), QPointF(22, 6));
-    p.setBrush(QColor(0x2B, 0x2B, 0x2B));
-    p.drawEllipse(QPointF(20.2, 11.5), 2.5, 2.5);
-    return QIcon(pm);
+    return QIcon(cad::design::picture(QStringLiteral("resolution_icone.png")));
 }
 
 void Form_resolution::Form_Load()

@@ -13,7 +13,7 @@ public:
     static constexpr int kMinimumWidth = 800;
     // The screen width in pixels, measured now.
     static int screenWidth();
-    // The window icon (drawn here until the program's own picture exists).
+    // The window icon: the picture "resolution_icone.png".
     static QIcon icon();
 
     void Form_Load() override;

@@ -1,6 +1,7 @@
 // The message box of the player screens.
 #include "FormsTestSupport.h"
 
+#include "design/Design.h"
 #include "forms/Controls.h"
 #include "startup/Form_password.h"
 #include "startup/Texts.h"
@@ -56,7 +57,12 @@ TEST_F(PasswordBoxTest, WritingTheMessageLoadsTheBoxCentredWithItsDesign)
     EXPECT_EQ(box.Label_quitter->BackColor(), kWindowBackground);
     EXPECT_EQ(QFontInfo(box.Label_quitter->font()).family(), "Liberation Serif");
     EXPECT_TRUE(box.Label_quitter->font().bold());
-    EXPECT_EQ(box.Label_quitter->cursor().shape(), Qt::PointingHandCursor);
+    // The program's own hand pointer, fingertip on the hot spot.
+    const QCursor hand = box.Label_quitter->cursor();
+    EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(hand.hotSpot(), QPoint(cad::design::kHandHotSpotX, cad::design::kHandHotSpotY));
+    ASSERT_FALSE(hand.pixmap().isNull());
+    EXPECT_EQ(hand.pixmap().toImage(), cad::design::picture("cursor_hand.png").toImage());
 }
 
 TEST_F(PasswordBoxTest, ModalShowWaitsUntilTheButtonClosesIt)

@@ -2,6 +2,7 @@
 #include "FormsTestSupport.h"
 #include "GameFolder.h"
 
+#include "design/Design.h"
 #include "forms/Controls.h"
 #include "shell/Documents.h"
 #include "startup/Form_joueurs.h"
@@ -71,7 +72,12 @@ TEST_F(ResolutionTest, TooNarrowShowsTheWarningCentred)
     EXPECT_FALSE(isLoaded<Form_joueurs>());
     EXPECT_EQ(r.Caption(), "Balancino");
     EXPECT_EQ(r.borderStyle(), BorderStyle::FixedDialog);
-    EXPECT_FALSE(r.windowIcon().isNull());
+    // The window icon is the program's picture for this screen.
+    const QPixmap art = cad::design::picture("resolution_icone.png");
+    ASSERT_FALSE(art.isNull());
+    ASSERT_FALSE(r.windowIcon().isNull());
+    EXPECT_EQ(r.windowIcon().pixmap(art.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+              art.toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(r.size(), QSize(247, 177));
     // Centred before it is shown, with its drawing area's size.
     EXPECT_EQ(r.Left(), pixelsToTwips(twipsToPixels((799 * 15 - 3705) / 2)));

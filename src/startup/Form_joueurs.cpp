@@ -50,7 +50,9 @@ const ControlRow kLayout[] = {
      .caption = "suivant", .font = kButtonFont, .foreColor = 0x000000, .backColor = kWindowBackground,
      .flags = BorderSingle | Center | Pressable},
     // Outside the drawing area: the stored password of the row Data1 stands on.
-    {.kind = Kind::TextBox, .name = "Text_password", .left = 4800, .top = 0, .width = 1200, .height = 285},
+    // Hidden and disabled, so that no key press can reach, copy or clear it.
+    {.kind = Kind::TextBox, .name = "Text_password", .left = 4800, .top = 0, .width = 1200, .height = 285,
+     .flags = Hidden | Disabled},
 };
 
 // The captions copied from the text table: on this screen, then on the record holder.
@@ -207,6 +209,10 @@ void Form_joueurs::Label_jouer_Click()
         get<Form_jeux>();
         DoEvents();
         get<Form_choix_rythme>().Show();
+        // The player now plays: this screen stays loaded behind the menu but
+        // takes no input, so no other name can be picked (and no other row
+        // saved) without its password, until the menu's change of player.
+        setEnabled(false);
     } catch (const std::exception&) {
     }
 }
@@ -225,10 +231,14 @@ void Form_joueurs::Label_quitter_Click()
     unload<Form_nouveau_joueur>();
     unload<Form_traduction>();
     unload<Form_accueil>();
+    // Quit ends the program even when another screen is still loaded.
+    if (!loadedForms().empty())
+        End();
 }
 
 void Form_joueurs::comeBack()
 {
+    setEnabled(true);
     Text_password_test->setText(QString());
     Show();
 }

@@ -217,3 +217,43 @@ TEST_F(NextJourney, AfterAChangeOfPlayerTheNameStaysButThePasswordMustBeTypedAga
     EXPECT_TRUE(get<Form_choix_rythme>().isVisible());
     EXPECT_EQ(holder().Text_nom->Text(), "Pia");
 }
+
+TEST_F(NextJourney, WhileThePlayerPlaysThePlayerScreenTakesNoInput)
+{
+    Form_joueurs& j = twoPlayers();
+    const int pia = indexOf(j, "Pia");
+    const int max = indexOf(j, "Max");
+    EXPECT_FALSE(j.Text_password->isVisible()) << "the stored password is never on screen";
+    EXPECT_FALSE(j.Text_password->isEnabled()) << "nor reachable by the keyboard";
+
+    login(j, max, "");
+    ASSERT_TRUE(get<Form_choix_rythme>().isVisible());
+    ASSERT_TRUE(j.isVisible()) << "it stays shown behind the backdrop";
+    EXPECT_FALSE(j.isEnabled());
+
+    // A click on the player screen neither logs in another player nor quits.
+    mouseClick(j.Label_quitter);
+    flushDeletes();
+    EXPECT_TRUE(isLoaded<Form_joueurs>());
+    EXPECT_EQ(ends, 0);
+    holder().Label_fond->setCaption("coq");
+    holder().Command_UpdateRecord->setValue(true);
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[size_t(max)].at("fond"), "coq");
+    EXPECT_NE(stored[size_t(pia)].at("fond"), "coq");
+
+    changePlayer();
+    EXPECT_TRUE(get<Form_joueurs>().isEnabled()) << "the change of player gives it back its input";
+}
+
+TEST_F(NextJourney, QuitEndsTheProgramEvenWithTheMenuLoaded)
+{
+    Form_joueurs& j = twoPlayers();
+    login(j, indexOf(j, "Max"), "");
+    ASSERT_TRUE(isLoaded<Form_choix_rythme>());
+    j.Label_quitter_Click();
+    flushDeletes();
+    EXPECT_FALSE(isLoaded<Form_nouveau_joueur>());
+    EXPECT_EQ(ends, 1);
+}

@@ -195,10 +195,12 @@ TEST_F(PlayerJourney, TheLoginChecksThePasswordOfThePickedRow)
             EXPECT_EQ(boxes[0], "Mot de passe incorrect");
             EXPECT_FALSE(isLoaded<Form_choix_rythme>());
         }
+        // What the menu's change of player does before the next login.
         unload<Form_choix_rythme>();
         unload<Form_rythme>();
         unload<Form_jeux>();
         unload<Form_accueil>();
+        j.comeBack();
         flushDeletes();
     }
 }

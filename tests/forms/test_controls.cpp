@@ -139,6 +139,31 @@ TEST_F(ControlsTest, ListBoxItemsAndListIndexRaisesClick)
     EXPECT_EQ(clicks, before + 1);
 }
 
+TEST_F(ControlsTest, AListTakingTheFocusChoosesNothing)
+{
+    auto& l = c<ListBox>("List1");
+    int clicks = 0;
+    l.Click = [&] { ++clicks; };
+    l.AddItem("first");
+    l.AddItem("second");
+    l.setListIndex(-1);
+    clicks = 0;
+    panel().Show();
+    for (auto reason : {Qt::TabFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(&l, &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(&l, &in);
+        EXPECT_EQ(l.ListIndex(), -1) << "focus reason " << int(reason);
+    }
+    EXPECT_EQ(clicks, 0) << "no click without a choice";
+    // A list with a choice keeps it.
+    l.setListIndex(1);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&l, &in);
+    EXPECT_EQ(l.ListIndex(), 1);
+}
+
 TEST_F(ControlsTest, ComboBoxFilledByCodeStartsEmptyAndRaisesClickOnChoice)
 {
     auto& cb = c<ComboBox>("Combo1");

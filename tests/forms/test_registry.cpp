@@ -6,6 +6,7 @@
 #include "forms/Layout.h"
 
 #include <QPointer>
+#include <QEventLoop>
 #include <QTimer>
 
 using namespace cad::forms;
@@ -262,4 +263,52 @@ TEST_F(RegistryTest, TimersStopWhenTheirScreenUnloads)
     clock->advance(100);
     EXPECT_EQ(old->ticks, 3);
     EXPECT_EQ(clock->activeTickers(), 0);
+}
+
+TEST_F(RegistryTest, AScreenUnloadedWhileItsHandlerWaitsLivesUntilTheHandlerReturns)
+{
+    // The handler waits in DoEvents, or in a modal show, while its own screen
+    // is unloaded by something else that runs meanwhile (a click, a timer).
+    enum class Wait { DoEvents, ModalShow };
+    for (Wait wait : {Wait::DoEvents, Wait::ModalShow}) {
+        SCOPED_TRACE(wait == Wait::DoEvents ? "DoEvents" : "modal show");
+        FormA& a = get<FormA>();
+        a.Show();
+        QPointer<FormA> guard(&a);
+        bool aliveAfterWait = false;
+        // The handler runs from the event loop, as a click or a tick does.
+        QEventLoop loop;
+        QTimer::singleShot(0, [&] { dispatch([&] {
+            QTimer::singleShot(0, [&] { dispatch([&] { a.Unload(); }); });
+            if (wait == Wait::DoEvents) {
+                for (int i = 0; i < 3; ++i)
+                    DoEvents();
+            } else {
+                QTimer::singleShot(20, [&] { dispatch([&] { get<Dialog>().Unload(); }); });
+                get<Dialog>().Show(vbModal);
+            }
+            aliveAfterWait = !guard.isNull();
+        }); loop.quit(); });
+        loop.exec();
+        EXPECT_FALSE(isLoaded<FormA>());
+        EXPECT_TRUE(aliveAfterWait) << "deleted while its handler was still running";
+        flushDeletes();
+        EXPECT_TRUE(guard.isNull()) << "deleted once no handler runs";
+    }
+}
+
+TEST_F(RegistryTest, AMinimisedModalScreenStillHoldsItsCaller)
+{
+    Dialog& dialog = get<Dialog>();
+    bool closedByProgram = false;
+    setModalObserver([&](Form& shown) {
+        shown.showMinimized();  // the desktop hides the window, the screen stays open
+        QTimer::singleShot(0, [&] {
+            closedByProgram = true;
+            dialog.Hide();
+        });
+    });
+    dialog.Show(vbModal);
+    EXPECT_TRUE(closedByProgram) << "the caller went on while the modal screen was only minimised";
+    setModalObserver({});
 }

@@ -173,3 +173,26 @@ TEST_F(ShellTest, OpenDocumentPassesThePathAsOneArgument)
     EXPECT_FALSE(openDocument(""));
     EXPECT_TRUE(calls.empty());
 }
+
+TEST_F(ShellTest, ManualClockNeverTicksATimerInsideItsOwnTick)
+{
+    // A tick handler that lets time pass (a modal screen answered by a test)
+    // must not be entered again by the same timer, as a real timer is not.
+    ManualClock c(0);
+    int depth = 0, deepest = 0, ticks = 0;
+    std::unique_ptr<Ticker> t;
+    t = c.createTicker([&] {
+        ++depth;
+        ++ticks;
+        deepest = std::max(deepest, depth);
+        if (ticks == 1)
+            c.advance(250);
+        --depth;
+    });
+    t->start(100);
+    c.advance(100);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(c.nowMs(), 350);
+    c.advance(0);
+    EXPECT_GE(ticks, 2) << "the ticks missed inside the handler come after it";
+}

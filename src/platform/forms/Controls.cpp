@@ -327,6 +327,18 @@ ListBox::ListBox(QWidget* container, const QString& name) : ControlWidget<QListW
     });
 }
 
+void ListBox::focusInEvent(QFocusEvent* e)
+{
+    // Taking the focus chooses nothing: a list with no item chosen keeps none
+    // (the item view would otherwise make its first row current, as if clicked).
+    const bool noneChosen = currentRow() < 0;
+    withFlag(fromCode_, [&] {
+        QListWidget::focusInEvent(e);
+        if (noneChosen && currentRow() >= 0)
+            setCurrentRow(-1);
+    });
+}
+
 void ListBox::AddItem(const QString& text, int index)
 {
     withFlag(fromCode_, [&] {

@@ -239,6 +239,9 @@ public:
     // The text of the chosen item, or "".
     QString Text() const;
 
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
 private:
     bool fromCode_ = false;
 };

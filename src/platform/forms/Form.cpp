@@ -215,7 +215,7 @@ void Form::discard()
     stopTimers();
     hide();
     emit hiddenOrUnloaded();
-    deleteLater();
+    detail::deleteWhenNoHandlerRuns(this);
 }
 
 void Form::runLoad() { Form_Load(); }
@@ -275,7 +275,10 @@ void Form::closeEvent(QCloseEvent* e)
 void Form::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    emit hiddenOrUnloaded();
+    // Only a hide asked for by the program ends a modal show: a window the
+    // desktop minimises is still open and its caller still waits.
+    if (!e->spontaneous())
+        emit hiddenOrUnloaded();
 }
 
 bool Form::event(QEvent* e)

@@ -5,13 +5,23 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
+#include <vector>
 
 namespace cad::forms {
 
 namespace {
 
 int g_depth = 0;
+// Handlers on the stack right now, nested loops included (never reset).
+int g_running = 0;
+// Objects to delete once no handler runs any more.
+std::vector<QPointer<QObject>>& pendingDeletes()
+{
+    static std::vector<QPointer<QObject>> p;
+    return p;
+}
 bool g_ended = false;
 QString g_title;
 
@@ -54,10 +64,39 @@ RuntimeError::RuntimeError(int number, const QString& description)
 {
 }
 
+namespace {
+
+// Counts a running handler; when the last one returns, what was unloaded
+// meanwhile may really be deleted.
+struct Running {
+    Running() { ++g_running; }
+    ~Running()
+    {
+        if (--g_running == 0 && !pendingDeletes().empty()) {
+            auto pending = std::move(pendingDeletes());
+            pendingDeletes().clear();
+            for (auto& o : pending)
+                if (o)
+                    o->deleteLater();
+        }
+    }
+};
+
+} // namespace
+
+void detail::deleteWhenNoHandlerRuns(QObject* object)
+{
+    if (g_running == 0)
+        object->deleteLater();
+    else
+        pendingDeletes().emplace_back(object);
+}
+
 void dispatch(const std::function<void()>& handler)
 {
     if (!handler)
         return;
+    Running running;
     if (g_depth > 0) {
         ++g_depth;
         struct Leave { ~Leave() { --g_depth; } } leave;

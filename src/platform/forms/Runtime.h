@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+
+class QObject;
 #include <functional>
 #include <stdexcept>
 
@@ -25,6 +27,13 @@ private:
 // the standard error path; inside another handler (a value set from code, a
 // press) it goes on to that handler's caller.
 void dispatch(const std::function<void()>& handler);
+
+namespace detail {
+// Deletes an unloaded screen once no handler is running any more, so that a
+// handler that unloads its own screen, directly or from a nested loop
+// (DoEvents, a modal show), never runs on a deleted screen.
+void deleteWhenNoHandlerRuns(QObject* object);
+} // namespace detail
 
 // While alive, events dispatched count as outermost again (nested event loops).
 class NestedLoopScope {

@@ -114,7 +114,7 @@ void ManualClock::advance(int64_t ms)
         uint64_t bestId = 0;
         int64_t bestDue = std::numeric_limits<int64_t>::max();
         for (const auto& [id, e] : entries_) {
-            if (e.active && e.due <= target && e.due < bestDue) {
+            if (e.active && !e.firing && e.due <= target && e.due < bestDue) {
                 bestDue = e.due;
                 bestId = id;
             }
@@ -124,6 +124,16 @@ void ManualClock::advance(int64_t ms)
         Entry& e = entries_[bestId];
         e.due += e.interval;
         auto cb = e.onTick;  // the handler may destroy or restart its ticker
+        e.firing = true;
+        struct Done {
+            std::map<uint64_t, Entry>& entries;
+            uint64_t id;
+            ~Done()
+            {
+                if (auto it = entries.find(id); it != entries.end())
+                    it->second.firing = false;
+            }
+        } done{entries_, bestId};
         if (cb) cb();
     }
     now_ = std::max(now_, target);

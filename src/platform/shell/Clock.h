@@ -62,6 +62,7 @@ private:
         int interval = 0;
         int64_t due = 0;
         bool active = false;
+        bool firing = false;  // its handler runs: a real timer never ticks inside it
     };
     int64_t now_;
     double midnightBase_;

@@ -6,6 +6,9 @@
 
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 using namespace cad::style;
 
 namespace {
@@ -162,10 +165,39 @@ TEST(StyleFormat, DamagedFilesAreRefusedWithAReason)
         {"duplicate motif name", [](std::vector<uint8_t> b) { return replaceText(b, "motif 001", "motif 000"); },
          "duplicate"},
         {"trailing garbage", [](std::vector<uint8_t> b) { b.push_back(0); return b; }, "after the last track"},
+        {"motif far too long", [](std::vector<uint8_t>) {
+             Style s = sampleStyle();
+             s.ticksPerQuarter = 1;
+             s.motifs[1].lengthTicks = 12'000'000;
+             s.motifs[1].notes = {{11'999'000, 10, Part::Rhythm, 100}};
+             return serializeStyle(s);
+         }, "longer than"},
     };
     for (const BadCase& c : cases) {
         std::string error;
         EXPECT_FALSE(parseStyle(c.make(serializeStyle(sampleStyle())), &error)) << c.what;
         EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.what << ": " << error;
+    }
+}
+
+TEST(StyleFormat, OnlyARegularFileOfSensibleSizeIsRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string big = dir.filePath("big.sty").toStdString();
+    {
+        // A sparse file of 64 MiB: refused before anything is read.
+        std::FILE* f = std::fopen(big.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fseek(f, (64L << 20) - 1, SEEK_SET), 0);
+        std::fputc(0, f);
+        std::fclose(f);
+    }
+    const std::string fifo = dir.filePath("pipe.sty").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {big, fifo, dir.path().toStdString()}) {
+        std::string error;
+        EXPECT_FALSE(loadStyle(path, &error)) << path;
+        EXPECT_FALSE(error.empty()) << path;
     }
 }

@@ -1,5 +1,6 @@
 #include "ArchiveFormat.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cad::res::format {
@@ -188,7 +189,8 @@ std::optional<std::vector<Entry>> parseTable(const uint8_t* archive, std::size_t
     const uint8_t* p = archive + kHeaderSize;
     const uint8_t* end = p + tableSize;
     std::vector<Entry> entries;
-    entries.reserve(count);
+    // The count comes from the file: reserve no more than a real table needs.
+    entries.reserve(std::min<uint64_t>(count, 4096));
     for (uint64_t i = 0; i < count; ++i) {
         Entry e;
         if (!getKey(p, end, e.type) || !getKey(p, end, e.name) || end - p < 16)

@@ -48,11 +48,20 @@ bool writeFileAtomically(const fs::path& path, const std::vector<uint8_t>& a,
             return false;
         out.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
         out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        if (!out)
+        // Closing flushes the last bytes; only a file written whole replaces the old one.
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(tmp, ignored);
             return false;
+        }
     }
     std::error_code ec;
     fs::rename(tmp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(tmp, ignored);
+    }
     return !ec;
 }
 

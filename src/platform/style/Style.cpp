@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -20,6 +21,8 @@ constexpr uint8_t kRhythmChannel = 0;
 constexpr uint8_t kClickChannel = 1;
 constexpr uint8_t kDrumBank = 127;   // bank select value that marks a drum kit
 constexpr uint32_t kMaxCount = 10000; // sanity bound on motif and band counts
+constexpr uint32_t kMaxMotifQuarters = 256;   // the longest motif, in quarter notes
+constexpr uintmax_t kMaxStyleBytes = 4u << 20; // the shipped style is far smaller
 const char* const kConductorName = "Cadencello style";
 
 // ---------------------------------------------------------------- writing
@@ -426,6 +429,10 @@ Style parse(const std::vector<uint8_t>& bytes)
     for (uint32_t i = 0; i < motifCount; ++i) {
         std::string where = "motif " + std::to_string(i);
         Motif m = readMotif(readTrack(file, where), where);
+        // A motif is a bar or two; a longer one is a damaged file, and its times
+        // would not fit the engine's clock.
+        if (m.lengthTicks / style.ticksPerQuarter > kMaxMotifQuarters)
+            fail(where + ": longer than " + std::to_string(kMaxMotifQuarters) + " quarter notes");
         if (!names.insert(m.name).second)
             fail(where + ": duplicate motif name \"" + m.name + "\"");
         style.motifs.push_back(std::move(m));
@@ -501,13 +508,37 @@ std::optional<Style> parseStyle(const std::vector<uint8_t>& bytes, std::string* 
 
 std::optional<Style> loadStyle(const std::string& path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Only a regular file of a sensible size is read: a device, a pipe or a
+    // huge file is refused before a byte of it is read.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status)) {
         if (error)
             *error = "cannot open " + path;
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxStyleBytes) {
+        if (error)
+            *error = path + " is too large to be a style file";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            if (error)
+                *error = "cannot open " + path;
+            return std::nullopt;
+        }
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            throw std::runtime_error("read error");
+    } catch (const std::exception&) {
+        if (error)
+            *error = "cannot read " + path;
+        return std::nullopt;
+    }
     return parseStyle(bytes, error);
 }
 

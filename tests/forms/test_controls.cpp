@@ -217,6 +217,10 @@ TEST_F(ControlsTest, TextBoxMaxLengthAndPasswordCharacter)
     EXPECT_EQ(t.Text(), "secr");
     t.setPasswordChar(QChar());
     EXPECT_EQ(t.displayText(), "secr");
+    // The limit is the user's: text set from code is kept whole.
+    t.setText("abcdefgh");
+    EXPECT_EQ(t.Text(), "abcdefgh");
+    t.setText("secr");
     t.setMaxLength(0);
     QTest::keyClicks(&t, "12345");
     EXPECT_EQ(t.Text(), "secr12345");

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QValidator>
 #include <cmath>
 
 namespace cad::forms {
@@ -510,10 +511,29 @@ void TextBox::setText(const QString& t)
         raiseEvent(Change);
 }
 
+namespace {
+
+// Limits what the user types or pastes; text set from code is never cut
+// (a line edit's own maximum length would cut both).
+class TypedLengthLimit final : public QValidator {
+public:
+    TypedLengthLimit(QObject* parent, const int& maxLength) : QValidator(parent), maxLength_(maxLength) {}
+    State validate(QString& input, int&) const override
+    {
+        return maxLength_ == 0 || input.size() <= maxLength_ ? Acceptable : Invalid;
+    }
+
+private:
+    const int& maxLength_;
+};
+
+} // namespace
+
 void TextBox::setMaxLength(int n)
 {
     maxLength_ = std::max(0, n);
-    QLineEdit::setMaxLength(maxLength_ == 0 ? 32767 : maxLength_);
+    if (!validator())
+        setValidator(new TypedLengthLimit(this, maxLength_));
 }
 
 void TextBox::setPasswordChar(QChar c)

@@ -61,6 +61,8 @@ protected:
     {
         ScreensTest::SetUp();
         ASSERT_TRUE(folder.isValid());
+        // The game folder holds the style the music screens load.
+        ASSERT_TRUE(QFile::copy(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"), path("rythme.sty")));
         startup::setPasswordIterations(1000);
         forms::setModalObserver([this](forms::Form& shown) {
             if (auto* box = dynamic_cast<Form_password*>(&shown)) {

@@ -5,6 +5,9 @@
 // menu. Runs in a temporary game folder, with two players made on the way, so
 // no player file of the game is touched.
 //   cad_screenshots <output folder>
+#include "exercise/Form_resultat.h"
+#include "exercise/Form_rythme.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "menu/Form_choix_rythme.h"
@@ -15,10 +18,13 @@
 #include "startup/Form_password.h"
 #include "startup/Form_resolution.h"
 #include "startup/PasswordHash.h"
+#include "startup/ProgramFile.h"
+#include "startup/ResPicture.h"
 #include "startup/Texts.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -148,6 +154,88 @@ bool playerScreens(const QString& out)
     return ok;
 }
 
+// A menu label the exercise reads; made here while the menu does not carry it.
+Label& menuLabel(const QString& name, const QString& design)
+{
+    Form& menu = get<Form_choix_rythme>();
+    if (auto* label = dynamic_cast<Label*>(menu.findControl(name)))
+        return *label;
+    auto* label = new Label(&menu, name);
+    label->setVisible(false);
+    label->setCaption(design);
+    return *label;
+}
+
+// Level 1a set up as its launcher does it: the top row gone, the figures 6, 7
+// and 8 in the bottom row, the blank picture elsewhere.
+void showLevel1a(Form_rythme& f)
+{
+    menuLabel("Label_NN", "0").setCaption("1a");
+    f.Shape11->Move(240, 1240, 11415, 2475);
+    for (int k = 1; k <= 3; ++k) {
+        f.Image[k]->setVisible(false);
+        f.Shape[k]->setVisible(false);
+    }
+    for (int k = 1; k <= 8; ++k) {
+        cad::ResPicture loader;
+        loader.setFileName(cad::startup::programFile());
+        f.Image[k]->setPicture(loader.LoadResPicture("images", QString::number(k >= 6 ? 100 + k : 100)));
+    }
+    for (int k = 6; k <= 8; ++k)
+        f.NB[k]->setCaption(QString::number(k));
+    f.centreCursor();
+    f.Label_score->setCaption("0");
+    f.Label_niveau->setCaption(cad::startup::text("niveau") + "1");
+    f.Label_timer->setCaption(f.Text_chrono->Text());
+    f.Command_tempo->setValue(true);
+    f.Show();
+}
+
+// The exercise screen of level 1a during a question, with a right answer
+// shown, and the level result after a passed level.
+bool exerciseScreens(const QString& out)
+{
+    bool ok = true;
+    cad::shell::setScreenSize(1024, 768);
+    get<Form_joueurs>().Show();
+    newPlayer("Noé", "");
+    Form_joueurs& j = get<Form_joueurs>();
+    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+        if (j.DBCombo1->List(i) == "Noé")
+            j.DBCombo1->setListIndex(i);
+    j.Label_jouer_Click();
+    if (!isLoaded<Form_rythme>()) {
+        std::printf("FAILED the exercise screen did not load\n");
+        return false;
+    }
+    Form_rythme& f = get<Form_rythme>();
+    showLevel1a(f);
+    f.question_Click();
+    f.MoveCursorDown();
+    f.Label_score->setCaption("300");
+    f.Label_timer->setCaption("254");
+    ok &= save(shoot(f), out + "/Form_rythme.png");
+    f.Label_question->setCaption("7");
+    f.ValidateAnswer();
+    ok &= save(shoot(f), out + "/Form_rythme_vrai.png");
+    f.Label_arret_Click();
+
+    // The mascot takes a point at the last tick.
+    f.Label_score->setCaption("1001");
+    setModalObserver([&](Form& shown) {
+        if (auto* r = dynamic_cast<Form_resultat*>(&shown)) {
+            ok &= save(shoot(*r), out + "/Form_resultat.png");
+            r->Image_cacher_options_Click();
+        }
+    });
+    f.Timer2->setEnabled(true);
+    f.Label_timer->setCaption("1");
+    f.Timer2_Timer();
+    setModalObserver({});
+    End();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,8 +248,11 @@ int main(int argc, char** argv)
     QTemporaryDir game;
     if (!game.isValid() || !QDir::setCurrent(game.path()))
         return 1;
+    // The style the music screens load from the game folder.
+    QFile::copy(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"), game.filePath("rythme.sty"));
     setEndAction([] {});
     bool ok = warningAndMessageBox(out);
     ok &= playerScreens(out);
+    ok &= exerciseScreens(out);
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -152,6 +153,21 @@ void Form::setBackColor(VbColor c)
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(c));
     setPalette(p);
+}
+
+void Form::setPicture(const QPixmap& p)
+{
+    picture_ = p;
+    update();
+}
+
+void Form::paintEvent(QPaintEvent* e)
+{
+    QWidget::paintEvent(e);
+    if (picture_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
 }
 
 void Form::Show(int modal)

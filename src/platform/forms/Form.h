@@ -8,6 +8,7 @@
 #include "forms/Units.h"
 
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <map>
@@ -57,6 +58,11 @@ public:
     void setIcon(const QIcon& icon) { setWindowIcon(icon); }
     VbColor BackColor() const { return backColor_; }
     void setBackColor(VbColor c);
+    // The screen's picture, drawn unscaled from the top-left corner over the back
+    // colour; what falls outside the drawing area is not seen.
+    const QPixmap& Picture() const { return picture_; }
+    void setPicture(const QPixmap& p);
+    void setPicture(const QImage& i) { setPicture(QPixmap::fromImage(i)); }
 
     // Shows the screen (raised and activated). Modal: waits in a nested event loop
     // until the screen is hidden or unloaded; other screens take no input meanwhile
@@ -104,6 +110,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void stopTimers();
@@ -112,6 +119,7 @@ private:
     int scaleWidth_;
     int scaleHeight_;
     VbColor backColor_ = kButtonFace;
+    QPixmap picture_;
     bool loaded_ = true;
     int modalDepth_ = 0;
     std::map<QString, ControlBase*> controls_;

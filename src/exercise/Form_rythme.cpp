@@ -414,6 +414,8 @@ void Form_rythme::setUp()
     lstJoySticks->setEnabled(false);
     joystick_->InitDirectInput();
     ApplyTheme();
+    // The games screen is loaded here whatever the theme word.
+    get<Form_jeux>();
     copyCaptions();
 }
 

@@ -3,13 +3,15 @@
 // time from the validating key to the first sample of the answer sound, how long
 // the engine takes to fill one device period, and the resident memory with the
 // menu, the exercise screen and the games screen loaded.
-// Usage: bench_exercise [--period FRAMES]   (SDL's dummy driver unless another is set)
+// Usage: bench_exercise [--period FRAMES]   (the program's period by default; SDL's
+// dummy driver unless another is set)
 #include "audio/Device.h"
 #include "exercise/Form_rythme.h"
 #include "forms/Controls.h"
 #include "games/Form_jeux.h"
 #include "menu/Form_choix_rythme.h"
 #include "music/Engine.h"
+#include "startup/Form_accueil.h"
 #include "startup/Form_nouveau_joueur.h"
 
 #include <QApplication>
@@ -110,7 +112,7 @@ int main(int argc, char** argv)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    int period = 256;
+    int period = audio::SdlDeviceOptions{}.bufferFrames;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--period") == 0)
             period = std::max(16, std::atoi(argv[i + 1]));
@@ -149,6 +151,9 @@ int main(int argc, char** argv)
     if (!menu.findControl("Label_NN"))
         (new forms::Label(&menu, "Label_NN"))->setVisible(false);
     menu.control<forms::Label>("Label_NN").setCaption("12");
+    // As after "Suivant": the menu, then the backdrop, then the exercise screen.
+    forms::get<Form_accueil>().Show();
+    QCoreApplication::processEvents();
     const auto t0 = Clock::now();
     Form_rythme& f = forms::get<Form_rythme>();
     const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -160,11 +165,12 @@ int main(int argc, char** argv)
     const long rssLoaded = rssKb();
 
     std::vector<double> question, answer;
-    for (int i = 0; i < 20; ++i) {
+    // The first run paints the screen for the first time; it is not counted.
+    for (int i = -1; i < 20; ++i) {
         f.Label_arret_Click();
         waitSilence(*probe);
         std::this_thread::sleep_for(std::chrono::milliseconds(7 * (i % 5)));
-        question.push_back(heard(*probe, [&] { f.question_Click(); }));
+        const double q = heard(*probe, [&] { f.question_Click(); });
         // The music silenced, the cursor on the asked cell, then Space.
         f.music().stopAll();
         waitSilence(*probe);
@@ -173,7 +179,11 @@ int main(int argc, char** argv)
         f.centreCursor();
         f.Shape[5]->setBorderColor(0xFFFFFF);
         f.Shape[cell]->setBorderColor(0x0000FF);
-        answer.push_back(heard(*probe, [&] { f.Form_KeyDown(32, 0); }));
+        const double a = heard(*probe, [&] { f.Form_KeyDown(32, 0); });
+        if (i >= 0) {
+            question.push_back(q);
+            answer.push_back(a);
+        }
         f.Label_vrai->setVisible(false);
         f.answerSounds().performance().stop();
     }

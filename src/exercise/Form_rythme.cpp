@@ -451,9 +451,9 @@ void Form_rythme::ApplyTheme()
         return QPixmap::fromImage(loader.LoadResPicture("fond", name));
     };
     get<Form_accueil>().Picture_fond->setPicture(load(theme + QStringLiteral("1680")));
-    Picture_option->setPicture(load(theme));
-    DoEvents();
     const QPixmap background = load(theme);
+    Picture_option->setPicture(background);
+    DoEvents();
     setPicture(background);
     get<Form_choix_rythme>().setPicture(background);
     get<Form_jeux>().setPicture(background);

@@ -40,7 +40,9 @@ enum class SampleFormat { F32, S16 };
 
 struct SdlDeviceOptions {
     SampleFormat format = SampleFormat::F32;
-    int bufferFrames = 1024;  // frames per callback
+    // Frames per callback: 256 (5.8 ms) keeps a key and its answer sound, or a
+    // click and the first note, within a few milliseconds.
+    int bufferFrames = 256;
 };
 
 // One SDL2 audio device; only SDL's audio subsystem is used.

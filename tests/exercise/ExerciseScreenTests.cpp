@@ -16,6 +16,7 @@
 #include "startup/Texts.h"
 
 #include <SDL.h>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -561,4 +562,32 @@ TEST_F(ExerciseTest, ResultScreenWaitsForItsBackArrowOnly)
     mouseClick(r.Image_cacher_options);
     flushDeletes();
     EXPECT_FALSE(isLoaded<Form_resultat>());
+}
+
+TEST_F(ExerciseTest, AFailedSaveOfTheProgressIsReportedAndTheGameGoesOn)
+{
+    Form_rythme& f = load();
+    holder().Command_UpdateRecord->setValue(true);
+    // Another program holds the player file locked.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.filePath("JOUEURS.MDB").toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    menuLabel("Label_NN").setCaption("7");
+    f.Label_score->setCaption("1000");
+    Form_resultat& r = get<Form_resultat>();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains("JOUEURS.MDB")) << messages[0].toStdString();
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(r.Label_resultat->Caption(), startup::text("Label_resultat2"));
+    // The progress is kept in memory and the menu is refreshed all the same.
+    EXPECT_EQ(holder().Label_binaire1->Caption(), "8");
+    EXPECT_TRUE(get<Form_choix_rythme>().control<Label>("Niveau8").Enabled());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    r.Image_cacher_options_Click();
+    // The next save stores it.
+    holder().Command_UpdateRecord->setValue(true);
+    const auto rows = holder().Data1.list("jeu_binaire");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text, "8");
 }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Plays level 1a in the real program on a virtual X screen with a window
+# manager: a new player is made, "Suivant" opens the menu, level 1a is
+# launched, the duration is set to 4 seconds in the options panel, a question
+# is asked and answered, and the level result comes up when the time is out.
+# The exercise screen and the result are saved as PNG (in $CAD_SHOTS when set).
+# usage: exercise_under_xvfb.sh <program> <rythme.sty>
+set -euo pipefail
+program=$(realpath "$1") style=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/game" "$work/fb"
+cp "$style" "$work/game/rythme.sty"
+here=$(cd "$(dirname "$0")" && pwd)
+cat > "$work/run.sh" <<'INNER'
+#!/usr/bin/env bash
+set -u
+program=$1 work=$2 here=$3
+unset QT_QPA_PLATFORM
+export SDL_AUDIODRIVER=dummy
+openbox >/dev/null 2>&1 &
+wm=$!
+cd "$work/game"
+"$program" -platform xcb >"$work/program.log" 2>&1 &
+pid=$!
+fail() { echo "FAILED: $*"; xwininfo -root -tree | grep -F '"' | grep -v "has no name" || true; kill "$pid" "$wm" 2>/dev/null; exit 1; }
+# The top-left corner of the newest shown window of a size ("WxH"), or nothing.
+corner() {
+  xwininfo -root -tree | grep -F '"Cadencello"' | grep " $1+" | tail -1 |
+    sed -E 's/.* [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2/'
+}
+count() { xwininfo -root -tree | grep -F '"Cadencello"' | grep -c " $1+" || true; }
+wait_for() {
+  for _ in $(seq 1 150); do
+    [ "$(count "$1")" -ge "${2:-1}" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
+    sleep 0.1
+  done
+  fail "no window $1"
+}
+click() { xdotool mousemove "$(($1 + $3))" "$(($2 + $4))" click 1; sleep 0.4; }
+shoot() { python3 "$here/xwd_to_png.py" "$work/fb/Xvfb_screen0" "$1" "$2" "$3" 800 599; }
+
+wait_for 293x190
+read -r x y <<<"$(corner 293x190)"
+click "$x" "$y" 146 168                      # "Nouveau joueur"
+wait_for 293x156
+read -r nx ny <<<"$(corner 293x156)"
+click "$nx" "$ny" 144 41                     # the name box
+xdotool type --delay 50 "Zoe"
+click "$nx" "$ny" 216 72                     # no password
+click "$nx" "$ny" 74 132                     # "Valider"
+sleep 0.5
+click "$x" "$y" 146 78                       # the name list
+xdotool key Down Return
+sleep 0.3
+click "$x" "$y" 246 168                      # "Suivant"
+wait_for 800x600
+read -r mx my <<<"$(corner 800x600)"
+click "$mx" "$my" "$LEVEL_1A_X" "$LEVEL_1A_Y"  # level 1a
+wait_for 800x599
+read -r ex ey <<<"$(corner 800x599)"
+click "$ex" "$ey" 540 584                    # "Options"
+click "$ex" "$ey" 360 36                     # the duration box
+xdotool key ctrl+a
+xdotool type "4"
+xdotool key Return
+click "$ex" "$ey" 24 580                     # close the panel
+click "$ex" "$ey" 260 584                    # "Jouer/Rejouer"
+xdotool key Down
+sleep 0.6
+shoot "$work/Form_rythme.png" "$ex" "$ey"
+wait_for 800x599 2                           # the result over the menu
+sleep 0.5
+read -r rx ry <<<"$(corner 800x599)"
+shoot "$work/Form_resultat.png" "$rx" "$ry"
+click "$rx" "$ry" 24 580                     # the back arrow
+sleep 0.5
+[ "$(count 800x599)" -eq 1 ] || fail "the result did not close"
+kill "$pid" "$wm" 2>/dev/null
+exit 0
+INNER
+chmod +x "$work/run.sh"
+xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work/fb" "$work/run.sh" "$program" "$work" "$here"
+for f in Form_rythme.png Form_resultat.png; do
+  [ -s "$work/$f" ] || { echo "FAILED: no $f"; exit 1; }
+  [ -n "${CAD_SHOTS:-}" ] && mkdir -p "$CAD_SHOTS" && cp "$work/$f" "$CAD_SHOTS/"
+done
+echo "played level 1a to its result"

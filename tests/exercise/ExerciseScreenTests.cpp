@@ -13,6 +13,7 @@
 #include "input/Joystick.h"
 #include "menu/Form_choix_rythme.h"
 #include "startup/Form_nouveau_joueur.h"
+#include "startup/ProgramFile.h"
 #include "startup/Texts.h"
 
 #include <SDL.h>
@@ -252,6 +253,19 @@ TEST_F(ExerciseTest, LoadErrorRegions)
         flushDeletes();
         EXPECT_EQ(load({{"chrono", "x"}}).Label_timer->Caption(), "300");
         unload<Form_rythme>();
+        flushDeletes();
+    }
+    // A failure inside a procedure the load calls (the theme pictures from a
+    // program file that cannot be opened): the same end.
+    {
+        startup::setProgramFile(folder.filePath("missing.exe"));
+        load();
+        startup::setProgramFile({});
+        EXPECT_EQ(messages, std::vector<QString>{startup::text("Label_directx")});
+        EXPECT_EQ(ends, 1);
+        EXPECT_FALSE(isLoaded<Form_rythme>());
+        messages.clear();
+        ends = 0;
         flushDeletes();
     }
     // No style: the message of "Label_directx", then the program ends.

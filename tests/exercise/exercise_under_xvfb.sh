@@ -39,7 +39,7 @@ wait_for() {
   fail "no window $1"
 }
 click() { xdotool mousemove "$(($1 + $3))" "$(($2 + $4))" click 1; sleep 0.4; }
-shoot() { python3 "$here/xwd_to_png.py" "$work/fb/Xvfb_screen0" "$1" "$2" "$3" 800 599; }
+shoot() { /usr/bin/python3 "$here/xwd_to_png.py" "$work/fb/Xvfb_screen0" "$1" "$2" "$3" 800 599; }
 
 wait_for 293x190
 read -r x y <<<"$(corner 293x190)"
@@ -57,7 +57,7 @@ sleep 0.3
 click "$x" "$y" 246 168                      # "Suivant"
 wait_for 800x600
 read -r mx my <<<"$(corner 800x600)"
-click "$mx" "$my" "$LEVEL_1A_X" "$LEVEL_1A_Y"  # level 1a
+click "$mx" "$my" 62 152                     # level 1a, first of the quarter-note grid
 wait_for 800x599
 read -r ex ey <<<"$(corner 800x599)"
 click "$ex" "$ey" 540 584                    # "Options"

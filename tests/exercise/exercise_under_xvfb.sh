@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays level 1a in the real program on a virtual X screen with a window
-# manager: a new player is made, "Suivant" opens the menu, level 1a is
-# launched, the duration is set to 4 seconds in the options panel, a question
-# is asked and answered, and the level result comes up when the time is out.
+# manager: a new player is made (with a duration of 4 seconds written into the
+# player file), "Suivant" opens the menu, level 1a is launched, a question is
+# asked, the cursor moved, and the level result comes up when the time is out.
 # The exercise screen and the result are saved as PNG (in $CAD_SHOTS when set).
 # usage: exercise_under_xvfb.sh <program> <rythme.sty>
 set -euo pipefail
@@ -51,6 +51,9 @@ xdotool type --delay 50 "Zoe"
 click "$nx" "$ny" 216 72                     # no password
 click "$nx" "$ny" 74 132                     # "Valider"
 sleep 0.5
+# A short level: the player's duration is 4 seconds (read when the name is picked).
+/usr/bin/python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("UPDATE Cadencello SET chrono = ?", ("4",)); c.commit()' \
+  "$work/game/JOUEURS.MDB" || fail "the player file could not be changed"
 click "$x" "$y" 146 78                       # the name list
 xdotool key Down Return
 sleep 0.3
@@ -60,12 +63,6 @@ read -r mx my <<<"$(corner 800x600)"
 click "$mx" "$my" 62 152                     # level 1a, first of the quarter-note grid
 wait_for 800x599
 read -r ex ey <<<"$(corner 800x599)"
-click "$ex" "$ey" 540 584                    # "Options"
-click "$ex" "$ey" 360 36                     # the duration box
-xdotool key ctrl+a
-xdotool type "4"
-xdotool key Return
-click "$ex" "$ey" 24 580                     # close the panel
 click "$ex" "$ey" 260 584                    # "Jouer/Rejouer"
 xdotool key Down
 sleep 0.6

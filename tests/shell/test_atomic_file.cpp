@@ -59,7 +59,7 @@ TEST(AtomicFile, WritesTheWholeContentAndKeepsTheReplacedFilesPermissions)
         {"new file", nullptr, 0, {"2\r\n"}, "2\r\n"},
         {"replaces a longer file", "a much longer old content", 0640, {"new"}, "new"},
         {"keeps an executable's mode", "old program", 0755, {"program", std::string("\0\1", 2), "archive"},
-         std::string("program\0\1archive", 17)},
+         std::string("program\0\1archive", 16)},
         {"empty content", "old", 0600, {""}, ""},
     };
     for (const Case& c : cases) {

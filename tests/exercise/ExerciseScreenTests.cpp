@@ -578,7 +578,7 @@ TEST_F(ExerciseTest, AFailedSaveOfTheProgressIsReportedAndTheGameGoesOn)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("JOUEURS.MDB")) << messages[0].toStdString();
     EXPECT_EQ(ends, 0);
-    EXPECT_EQ(r.Label_resultat->Caption(), startup::text("Label_resultat2"));
+    EXPECT_EQ(r.Label_resultat->Caption(), texts::text("Label_resultat2"));
     // The progress is kept in memory and the menu is refreshed all the same.
     EXPECT_EQ(holder().Label_binaire1->Caption(), "8");
     EXPECT_TRUE(get<Form_choix_rythme>().control<Label>("Niveau8").Enabled());

@@ -1,8 +1,8 @@
 // Prints the time of one record save (a full row written in its own
 // transaction, synced to disk) and of one password check at the game's cost.
 // Usage: bench_profiles [folder for the temporary database] [repetitions]
-#include "DataControl.h"
-#include "PasswordHash.h"
+#include "db/DataControl.h"
+#include "startup/PasswordHash.h"
 
 #include <QTemporaryDir>
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "audio/EffectPerformance.h"
+#include "content/SoundSets.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,9 +20,7 @@ namespace cad::forms { class Form; }
 
 namespace cad::engine {
 
-// The sound sets in the order of the draw.
-inline constexpr std::array<const char*, 8> kSoundSets = {"prof",       "espace", "cowboy", "voiture",
-                                                          "ordinateur", "cheval", "train",  "coq"};
+using content::kSoundSets;
 // The level of the sound-effect performance after an answer sound, in hundredths of a decibel.
 inline constexpr int32_t kAnswerSoundLevel = -1000;
 

@@ -1,13 +1,13 @@
 #include "engine/EngineTexts.h"
 
 #include "forms/Runtime.h"
-#include "startup/Texts.h"
+#include "texts/Texts.h"
 
 namespace cad::engine {
 
 TextSource programTexts()
 {
-    return [](const char* key) { return startup::text(key); };
+    return [](const char* key) { return texts::text(key); };
 }
 
 void failLoad(const TextSource& texts)

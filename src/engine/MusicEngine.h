@@ -7,6 +7,7 @@
 // whether the band list plays the instrument demo; they are parameters here.
 #pragma once
 
+#include "content/Series.h"
 #include "engine/EngineTexts.h"
 #include "engine/TempoFactor.h"
 #include "music/MusicStyle.h"
@@ -33,7 +34,7 @@ enum class ErrorPolicy {
 };
 
 inline constexpr int kMotifSlots = 562;
-inline constexpr int kDemoMotif = 560;
+using content::kDemoMotif;
 
 struct MusicEngineOptions {
     ErrorPolicy policy = ErrorPolicy::Report;

@@ -2,6 +2,8 @@
 // factor of each series and the beat motif that opens it.
 #pragma once
 
+#include "content/Series.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -9,11 +11,8 @@
 
 namespace cad::engine {
 
-enum class Series {
-    Quarter,  // 2/4, 3/4, 4/4: the beat is a quarter note, factor 1
-    Ternary,  // 6/8: the beat is a dotted quarter, factor 3/2
-    Half,     // 2/2, 3/2, 4/2: the beat is a half note, factor 2
-};
+// Tempo factors: 1 for quarter-note beats, 3/2 for dotted quarters, 2 for half notes.
+using content::Series;
 
 // Which table of launch keys a screen reads.
 enum class KeyTable {

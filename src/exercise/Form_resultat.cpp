@@ -9,7 +9,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
-#include "startup/Texts.h"
+#include "texts/Texts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -63,7 +63,7 @@ void Form_resultat::Form_Load()
         // Any score too low to read, however far below zero, fails.
         const int64_t score =
             cad::exercise::captionNumber(get<Form_rythme>().Label_score->Caption()).value_or(INT64_MIN);
-        Label_resultat->setCaption(cad::startup::text(*cad::exercise::resultMessageKey(cls, score)));
+        Label_resultat->setCaption(cad::texts::text(*cad::exercise::resultMessageKey(cls, score)));
         if (cls != cad::exercise::LevelClass::LastOfSeries && score >= cad::exercise::kPassScore)
             progressStep(key);
     }

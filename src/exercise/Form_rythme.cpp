@@ -12,7 +12,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
-#include "startup/Texts.h"
+#include "texts/Texts.h"
 
 #include <QDir>
 
@@ -431,7 +431,7 @@ void Form_rythme::applyDisplayOptions(bool mascot, bool countdown, bool score)
 void Form_rythme::copyCaptions()
 {
     for (const CaptionCopy& c : kCaptions) {
-        const QString text = cad::startup::text(c.key);
+        const QString text = cad::texts::text(c.key);
         for (const char* name : c.controls)
             if (name)
                 setCaptionOf(findControl(QString::fromLatin1(name)), text, c.toolTip);

@@ -1,4 +1,4 @@
-#include "Backdrop.h"
+#include "startup/Backdrop.h"
 
 #include <array>
 

@@ -6,7 +6,7 @@
 #include "startup/Form_joueurs.h"
 #include "startup/Form_password.h"
 #include "startup/PasswordHash.h"
-#include "startup/Texts.h"
+#include "texts/Texts.h"
 
 #include <string>
 
@@ -183,7 +183,7 @@ void Form_nouveau_joueur::Command_UpdateRecord_Click()
 void Form_nouveau_joueur::Command_save_Click()
 {
     if (Text_password->Visible() && Text_password->Text().isEmpty()) {
-        Form_password::setMessage(cad::startup::text("passe_incorret"));
+        Form_password::setMessage(cad::texts::text("passe_incorret"));
         get<Form_password>().Show(vbModal);
         return;
     }

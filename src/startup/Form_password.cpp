@@ -2,7 +2,7 @@
 
 #include "design/Design.h"
 #include "forms/Layout.h"
-#include "startup/Texts.h"
+#include "texts/Texts.h"
 
 using namespace cad::forms;
 
@@ -39,7 +39,7 @@ void Form_password::setMessage(const QString& text)
 void Form_password::Form_Load()
 {
     centreOnScreen();
-    Label_quitter->setCaption(cad::startup::text("recommencer"));
+    Label_quitter->setCaption(cad::texts::text("recommencer"));
 }
 
 void Form_password::Label_quitter_Click() { Unload(); }

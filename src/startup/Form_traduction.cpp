@@ -2,11 +2,12 @@
 
 #include "forms/Layout.h"
 #include "startup/Form_nouveau_joueur.h"
+#include "texts/Texts.h"
 
 #include <string>
 
 using namespace cad::forms;
-using cad::startup::TextTable;
+using cad::texts::TextTable;
 
 Form_traduction::Form_traduction() : Form("Form_traduction", 4800, 3600, BorderStyle::None)
 {
@@ -22,6 +23,16 @@ Form_traduction::Form_traduction() : Form("Form_traduction", 4800, 3600, BorderS
                             .width = 1200, .height = 375, .caption = "Command_langue"});
     Command_langue = &control<CommandButton>("Command_langue");
     Command_langue->Click = [this] { Command_langue_Click(); };
+    cad::texts::setCurrentTexts([this](std::string_view key) -> std::optional<QString> {
+        if (!isLoaded() || language() == 0)
+            return std::nullopt;
+        return text(key);
+    });
+}
+
+Form_traduction::~Form_traduction()
+{
+    cad::texts::setCurrentTexts({});
 }
 
 void Form_traduction::Command_langue_Click()

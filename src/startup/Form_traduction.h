@@ -6,11 +6,14 @@
 
 #include "forms/Controls.h"
 #include "forms/Form.h"
-#include "startup/TextTable.h"
+#include "texts/TextTable.h"
 
 class Form_traduction : public cad::forms::Form {
 public:
+    // While the screen exists the program's texts (texts::text) read its labels
+    // once a language has been chosen.
     Form_traduction();
+    ~Form_traduction() override;
 
     void Command_langue_Click();
 
@@ -22,5 +25,5 @@ public:
     cad::forms::CommandButton* Command_langue = nullptr;
 
 private:
-    cad::startup::TextTable table_;
+    cad::texts::TextTable table_;
 };

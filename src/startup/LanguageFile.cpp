@@ -1,8 +1,6 @@
-#include "LanguageFile.h"
+#include "startup/LanguageFile.h"
 
-#include "TextTable.h"
-
-#include <QSaveFile>
+#include "shell/AtomicFile.h"
 
 #include <charconv>
 #include <cstdint>
@@ -51,24 +49,16 @@ int readLanguageNumber(const std::filesystem::path& file)
 
 std::optional<std::string_view> languageWordFor(int number)
 {
-    if (number < 1 || number > static_cast<int>(kLanguageWords.size()))
+    if (number < 1 || number > static_cast<int>(texts::kLanguageWords.size()))
         return std::nullopt;
-    return kLanguageWords[static_cast<std::size_t>(number - 1)];
+    return texts::kLanguageWords[static_cast<std::size_t>(number - 1)];
 }
 
 void writeLanguageNumber(const std::filesystem::path& file, int number)
 {
-    const std::string content = std::to_string(number) + "\r\n";
-    QSaveFile out(QString::fromStdString(file.string()));
-    // The temporary file lives next to the target and is renamed over it.
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(content.data(), static_cast<qint64>(content.size())) !=
-            static_cast<qint64>(content.size()) ||
-        !out.commit()) {
-        throw std::runtime_error("The language file \"" + file.string() +
-                                 "\" cannot be written: " + out.errorString().toStdString());
-    }
+    std::string error;
+    if (!shell::writeFileAtomically(file, std::to_string(number) + "\r\n", &error))
+        throw std::runtime_error("The language file \"" + file.string() + "\" cannot be written: " + error);
 }
 
 }  // namespace cad::startup

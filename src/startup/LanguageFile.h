@@ -2,6 +2,8 @@
 // followed by CR LF (English: "2\r\n").
 #pragma once
 
+#include "texts/TextTable.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -9,7 +11,7 @@
 namespace cad::startup {
 
 inline constexpr const char* kLanguageFileName = "langue.bln";
-inline constexpr int kFrenchLanguage = 1;
+using texts::kFrenchLanguage;
 
 // The first whole number of the file: leading blanks and line ends are
 // skipped, the number ends at a blank, a comma, a line end or the end of the

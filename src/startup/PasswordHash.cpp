@@ -1,4 +1,4 @@
-#include "PasswordHash.h"
+#include "startup/PasswordHash.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

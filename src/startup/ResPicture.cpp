@@ -1,4 +1,4 @@
-#include "ResPicture.h"
+#include "startup/ResPicture.h"
 
 #include <algorithm>
 #include <cstdint>

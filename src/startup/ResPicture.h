@@ -14,8 +14,8 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/res/Resources.h"
-#include "platform/res/Stream.h"
+#include "res/Resources.h"
+#include "res/Stream.h"
 #include "forms/Runtime.h"
 
 namespace cad {

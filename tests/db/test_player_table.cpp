@@ -1,8 +1,8 @@
 // The player table: creation of a missing file, the data control's moves,
 // edit buffer, add-new, update and cancel, bound carriers, and the refusal of
 // files that are not a usable player table (which stay byte-for-byte unchanged).
-#include "DataControl.h"
-#include "PlayerTable.h"
+#include "db/DataControl.h"
+#include "db/PlayerTable.h"
 
 #include "FileBytes.h"
 

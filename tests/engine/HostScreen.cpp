@@ -1,7 +1,7 @@
 #include "HostScreen.h"
 
 #include "forms/Layout.h"
-#include "platform/style/Style.h"
+#include "style/Style.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "exercise/Form_rythme.h"
 #include "forms/Controls.h"
 #include "menu/Form_choix_rythme.h"
-#include "platform/style/Style.h"
+#include "style/Style.h"
 #include "startup/Form_nouveau_joueur.h"
 
 #include <QElapsedTimer>

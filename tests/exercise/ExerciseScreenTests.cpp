@@ -14,7 +14,7 @@
 #include "menu/Form_choix_rythme.h"
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
-#include "startup/Texts.h"
+#include "texts/Texts.h"
 
 #include <SDL.h>
 #include <sqlite3.h>
@@ -119,7 +119,7 @@ protected:
         f.Label_score->setCaption("0");
         f.Label_faux->setVisible(false);
         f.Label_vrai->setVisible(false);
-        f.Label_niveau->setCaption(startup::text("niveau") + "1");
+        f.Label_niveau->setCaption(texts::text("niveau") + "1");
         f.Label_timer->setCaption(f.Text_chrono->Text());
         f.Command_tempo->setValue(true);
         f.Show();
@@ -228,9 +228,9 @@ TEST_F(ExerciseTest, LoadCopiesTheRecordIntoTheScreenAndItsPanel)
     EXPECT_EQ(f.LIST_Bands->ListIndex(), 5);
     EXPECT_EQ(f.instruments().picture(5).BorderStyle(), 1);
     // Captions from the text table; the clock stopped, the panel hidden.
-    EXPECT_EQ(f.question->Caption(), startup::text("jouer_rejouer"));
-    EXPECT_EQ(f.Label_option->Caption(), startup::text("Label_options"));
-    EXPECT_EQ(f.control<OptionButton>("Option_joystick2").Caption(), startup::text("non"));
+    EXPECT_EQ(f.question->Caption(), texts::text("jouer_rejouer"));
+    EXPECT_EQ(f.Label_option->Caption(), texts::text("Label_options"));
+    EXPECT_EQ(f.control<OptionButton>("Option_joystick2").Caption(), texts::text("non"));
     EXPECT_FALSE(f.Timer1->Enabled() || f.Timer2->Enabled() || f.Picture_option->Visible());
     EXPECT_EQ(f.cursorCell(), 5);
     EXPECT_FALSE(f.lstJoySticks->Enabled());
@@ -272,7 +272,7 @@ TEST_F(ExerciseTest, LoadErrorRegions)
     {
         QFile::remove(folder.filePath("rythme.sty"));
         load();
-        EXPECT_EQ(messages, std::vector<QString>{startup::text("Label_directx")});
+        EXPECT_EQ(messages, std::vector<QString>{texts::text("Label_directx")});
         EXPECT_EQ(ends, 1);
         EXPECT_FALSE(isLoaded<Form_rythme>());
     }
@@ -378,7 +378,7 @@ TEST_F(ExerciseTest, Level1aByKeysAndControllerUntilTheTimeRunsOut)
     // The time runs out: the level fails, nothing is unlocked.
     clock->advance(20000);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0], startup::text("Label_resultat1"));
+    EXPECT_EQ(results[0], texts::text("Label_resultat1"));
     EXPECT_EQ(f.Label_timer->Caption(), "0");
     EXPECT_FALSE(f.Timer1->Enabled() || f.Timer2->Enabled());
     EXPECT_EQ(holder().Label_binaire1->Caption(), "1a");
@@ -404,7 +404,7 @@ TEST_F(ExerciseTest, TenRightAnswersWithoutTheMascotPassTheLevelAndUnlockTheNext
     const int index = f.questionIndex();
     clock->advance(1000);
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0], startup::text("Label_resultat2"));
+    EXPECT_EQ(results[0], texts::text("Label_resultat2"));
     EXPECT_EQ(progressAtResult, "1b");
     EXPECT_EQ(f.questionIndex(), index);
     EXPECT_TRUE(f.Label_vrai->Visible());  // the mark stays shown
@@ -542,7 +542,7 @@ TEST_F(ExerciseTest, ResultMessagesAndTheProgressStep)
             get<Form_choix_rythme>().control<Label>(step->nextButton).setEnabled(c.nextEnabled);
         const QString before = holder().control<Label>(c.label).Caption();
         Form_resultat& r = get<Form_resultat>();
-        EXPECT_EQ(r.Label_resultat->Caption(), c.message ? startup::text(c.message) : QString("Label1"));
+        EXPECT_EQ(r.Label_resultat->Caption(), c.message ? texts::text(c.message) : QString("Label1"));
         EXPECT_EQ(holder().control<Label>(c.label).Caption(), c.progress);
         const auto stored = holder().Data1.list(c.label == QString("Label_binaire1")   ? "jeu_binaire"
                                                 : c.label == QString("Label_ternaire") ? "jeu_ternaire"
@@ -592,7 +592,7 @@ TEST_F(ExerciseTest, AFailedSaveOfTheProgressIsReportedAndTheGameGoesOn)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains("JOUEURS.MDB")) << messages[0].toStdString();
     EXPECT_EQ(ends, 0);
-    EXPECT_EQ(r.Label_resultat->Caption(), startup::text("Label_resultat2"));
+    EXPECT_EQ(r.Label_resultat->Caption(), texts::text("Label_resultat2"));
     // The progress is kept in memory and the menu is refreshed all the same.
     EXPECT_EQ(holder().Label_binaire1->Caption(), "8");
     EXPECT_TRUE(get<Form_choix_rythme>().control<Label>("Niveau8").Enabled());

@@ -1,12 +1,12 @@
 // The language file and the six flags, through the player screens.
 #include "JourneySupport.h"
 
-#include "startup/TextTable.h"
-#include "startup/Texts.h"
+#include "texts/TextTable.h"
+#include "texts/Texts.h"
 
 using namespace cad::forms;
 using namespace cad::testing;
-using cad::startup::TextTable;
+using cad::texts::TextTable;
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST_F(LanguageJourney, EachFlagRewritesTheFileAndSwitchesEveryText)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], TextTable::textIn(language, "passe_incorret"));
         EXPECT_EQ(boxButtons[0], TextTable::textIn(language, "recommencer"));
-        EXPECT_EQ(cad::startup::text("choisir_utilisateur"), TextTable::textIn(language, "choisir_utilisateur"));
+        EXPECT_EQ(cad::texts::text("choisir_utilisateur"), TextTable::textIn(language, "choisir_utilisateur"));
     }
     EXPECT_FALSE(QFile::exists(path("langue.bln.tmp")));
 }

@@ -3,7 +3,7 @@
 #include "JourneySupport.h"
 
 #include "db/PlayerTable.h"
-#include "startup/TextTable.h"
+#include "texts/TextTable.h"
 
 using namespace cad::forms;
 using namespace cad::testing;

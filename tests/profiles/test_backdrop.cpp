@@ -1,5 +1,5 @@
 // Where the backdrop's wide background goes, and which picture it shows.
-#include "Backdrop.h"
+#include "startup/Backdrop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The lock keys: the decision table, the backend choice, and the XKB backend
 // against a real X server (a private Xvfb) when one can be started.
-#include "KeyboardLocks.h"
+#include "shell/KeyboardLocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The language file: reading its number (with the mends for missing, empty
 // and unreadable files) and rewriting it through a temporary file and a rename.
-#include "LanguageFile.h"
+#include "startup/LanguageFile.h"
 
 #include "FileBytes.h"
 

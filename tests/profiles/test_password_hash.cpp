@@ -1,5 +1,5 @@
 // The stored password form and the password match.
-#include "PasswordHash.h"
+#include "startup/PasswordHash.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The interface text table: initial texts, the fill by language word, and
 // the exact texts (blanks included) of the six languages.
-#include "TextTable.h"
+#include "texts/TextTable.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-using cad::startup::kLanguageWords;
-using cad::startup::languageNumber;
-using cad::startup::TextTable;
+using cad::texts::kLanguageWords;
+using cad::texts::languageNumber;
+using cad::texts::TextTable;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/res/ArchiveFormat.h"
+#include "res/ArchiveFormat.h"
 
 using namespace cad::res::format;
 

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "platform/res/ArchiveFormat.h"
-#include "platform/res/Resources.h"
+#include "res/ArchiveFormat.h"
+#include "res/Resources.h"
 #include "forms/Runtime.h"
 #include "res_test_support.h"
 

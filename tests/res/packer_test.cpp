@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform/res/Resources.h"
+#include "res/Resources.h"
 #include "res_test_support.h"
 
 using namespace cad::res;

@@ -9,7 +9,7 @@
 #include <QImage>
 
 #include "forms/Runtime.h"
-#include "platform/res/Stream.h"
+#include "res/Stream.h"
 #include "res_test_support.h"
 
 using namespace cad::res;

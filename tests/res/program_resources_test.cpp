@@ -7,7 +7,7 @@
 #include <QImage>
 #include <QStringList>
 
-#include "platform/res/Resources.h"
+#include "res/Resources.h"
 #include "res_test_support.h"
 
 using namespace cad::res;

@@ -11,8 +11,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "platform/res/ArchiveFormat.h"
-#include "platform/res/Resources.h"
+#include "res/ArchiveFormat.h"
+#include "res/Resources.h"
 #include "res_test_support.h"
 #include "startup/ResPicture.h"
 

@@ -4,7 +4,7 @@
 #include "design/Design.h"
 #include "forms/Controls.h"
 #include "startup/Form_password.h"
-#include "startup/Texts.h"
+#include "texts/Texts.h"
 
 #include <QFontInfo>
 #include <QPointer>
@@ -32,7 +32,7 @@ int inkRows(const QImage& img)
 TEST_F(PasswordBoxTest, WritingTheMessageLoadsTheBoxCentredWithItsDesign)
 {
     EXPECT_FALSE(isLoaded<Form_password>());
-    Form_password::setMessage(cad::startup::text("passe_incorret"));
+    Form_password::setMessage(cad::texts::text("passe_incorret"));
     ASSERT_TRUE(isLoaded<Form_password>());
     Form_password& box = get<Form_password>();
     EXPECT_FALSE(box.isVisible()) << "loading does not show it";
@@ -95,13 +95,13 @@ TEST_F(PasswordBoxTest, TwoMessagesInARowEachComeInAFreshBox)
         boxes.push_back(&box);
         cad::testing::mouseClick(box.Label_quitter);
     });
-    Form_password::setMessage(cad::startup::text("passe_incorret"));
+    Form_password::setMessage(cad::texts::text("passe_incorret"));
     QPointer<Form_password> first(&get<Form_password>());
     first->Label_quitter->setCaption("changed");  // a fresh load restores the button text
     get<Form_password>().Show(vbModal);
     flushDeletes();
     EXPECT_TRUE(first.isNull());
-    Form_password::setMessage(cad::startup::text("choisir_utilisateur"));
+    Form_password::setMessage(cad::texts::text("choisir_utilisateur"));
     get<Form_password>().Show(vbModal);
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], "Mot de passe incorrect | changed");
@@ -134,8 +134,8 @@ TEST_F(PasswordBoxTest, LongMessageWrapsCentredWithinTheLabel)
 
 TEST(Texts, FrenchTextsOfTheMessageBox)
 {
-    EXPECT_EQ(cad::startup::text("recommencer"), "Recommencer");
-    EXPECT_EQ(cad::startup::text("passe_incorret"), "Mot de passe incorrect");
-    EXPECT_EQ(cad::startup::text("choisir_utilisateur"), "Tu dois choisir un nom d'utilisateur");
-    EXPECT_EQ(cad::startup::text("unknown_key"), "unknown_key");
+    EXPECT_EQ(cad::texts::text("recommencer"), "Recommencer");
+    EXPECT_EQ(cad::texts::text("passe_incorret"), "Mot de passe incorrect");
+    EXPECT_EQ(cad::texts::text("choisir_utilisateur"), "Tu dois choisir un nom d'utilisateur");
+    EXPECT_EQ(cad::texts::text("unknown_key"), "unknown_key");
 }

@@ -1,9 +1,10 @@
 // The catalogue text reader: rhythms become the right onsets and durations,
 // and malformed lines are refused with a reason.
-#include "platform/style/Catalogue.h"
+#include "content/Catalogue.h"
 
 #include <gtest/gtest.h>
 
+using namespace cad::content;
 using namespace cad::style;
 
 namespace {

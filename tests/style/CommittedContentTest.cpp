@@ -1,7 +1,7 @@
 // The shipped content: the committed style file agrees with the catalogue and
 // the band table, the course is laid out as the menus expect, and every
 // figure has its picture.
-#include "platform/style/Catalogue.h"
+#include "content/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+using namespace cad::content;
 using namespace cad::style;
 
 namespace {
@@ -108,7 +109,7 @@ TEST(CommittedStyle, EachMotifPlaysItsFigureAfterACountIn)
         EXPECT_EQ(m.numerator, f.numerator);
         EXPECT_EQ(m.denominator, f.denominator);
         const uint32_t bar = 1920u * f.numerator / f.denominator;
-        const uint32_t beat = f.series == Series::SixEight ? 720 : f.series == Series::Half ? 960 : 480;
+        const uint32_t beat = f.series == Series::Ternary ? 720 : f.series == Series::Half ? 960 : 480;
         EXPECT_EQ(m.lengthTicks, 2 * bar);
 
         std::vector<uint32_t> clicks;
@@ -192,7 +193,7 @@ TEST(Catalogue, SeriesAndMetersFollowTheFigureRanges)
         std::set<std::string> meters;
     } ranges[] = {
         {1, 368, Series::Quarter, {"2/4", "3/4", "4/4"}},
-        {369, 464, Series::SixEight, {"6/8"}},
+        {369, 464, Series::Ternary, {"6/8"}},
         {465, 560, Series::Half, {"2/2", "3/2", "4/2"}},
     };
     for (const auto& r : ranges) {

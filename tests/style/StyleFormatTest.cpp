@@ -1,6 +1,6 @@
 // The style file reader: a written style reads back the same, and every
 // damaged or foreign file is refused with a reason instead of crashing.
-#include "platform/style/Style.h"
+#include "style/Style.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // Writes the style file from the figure catalogue and the band table:
 //   make_style figures.txt bands.txt rythme.sty
-#include "platform/style/Catalogue.h"
+#include "content/Catalogue.h"
 
 #include <cstdio>
 
+using namespace cad::content;
 using namespace cad::style;
 
 int main(int argc, char** argv)

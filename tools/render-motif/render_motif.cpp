@@ -6,7 +6,7 @@
 #include "music/Engine.h"
 #include "music/Performance.h"
 #include "music/Segment.h"
-#include "platform/style/Style.h"
+#include "style/Style.h"
 
 #include <cstdio>
 #include <fstream>

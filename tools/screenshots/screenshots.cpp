@@ -20,7 +20,7 @@
 #include "startup/PasswordHash.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
-#include "startup/Texts.h"
+#include "texts/Texts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,12 +78,12 @@ bool warningAndMessageBox(const QString& out)
     End();
 
     cad::shell::setScreenSize(1024, 768);
-    Form_password::setMessage(cad::startup::text("passe_incorret"));
+    Form_password::setMessage(cad::texts::text("passe_incorret"));
     get<Form_password>().Show();
     ok &= save(shoot(get<Form_password>()), out + "/Form_password.png");
     get<Form_password>().Unload();
 
-    Form_password::setMessage(cad::startup::text("choisir_utilisateur"));
+    Form_password::setMessage(cad::texts::text("choisir_utilisateur"));
     get<Form_password>().Show();
     ok &= save(shoot(get<Form_password>()), out + "/Form_password_long.png");
     End();
@@ -185,7 +185,7 @@ void showLevel1a(Form_rythme& f)
         f.NB[k]->setCaption(QString::number(k));
     f.centreCursor();
     f.Label_score->setCaption("0");
-    f.Label_niveau->setCaption(cad::startup::text("niveau") + "1");
+    f.Label_niveau->setCaption(cad::texts::text("niveau") + "1");
     f.Label_timer->setCaption(f.Text_chrono->Text());
     f.Command_tempo->setValue(true);
     f.Show();

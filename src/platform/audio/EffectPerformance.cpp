@@ -5,13 +5,6 @@
 
 namespace cad::audio {
 
-float gainFromMillibels(int32_t mB)
-{
-    if (mB <= -10000)
-        return 0.0f;
-    return float(std::pow(10.0, double(mB) / 2000.0));
-}
-
 void EffectPerformance::play(std::shared_ptr<const Sound> sound)
 {
     std::lock_guard lock(mutex_);

@@ -2,6 +2,7 @@
 // of the one still playing) at its own master volume, in hundredths of a decibel.
 #pragma once
 
+#include "audio/Gain.h"
 #include "audio/Source.h"
 #include "audio/Wav.h"
 
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace cad::audio {
-
-// Linear gain of a level in hundredths of a decibel; -10000 and below is silence.
-float gainFromMillibels(int32_t mB);
 
 class EffectPerformance : public Source {
 public:

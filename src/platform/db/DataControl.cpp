@@ -1,4 +1,4 @@
-#include "DataControl.h"
+#include "db/DataControl.h"
 
 #include <sqlite3.h>
 

@@ -8,7 +8,7 @@
 // the edit buffer. Nothing reaches the file before update().
 #pragma once
 
-#include "PlayerTable.h"
+#include "db/PlayerTable.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "PlayerTable.h"
+#include "db/PlayerTable.h"
 
 #include <cctype>
 

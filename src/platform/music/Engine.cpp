@@ -2,6 +2,7 @@
 #include "music/Performance.h"
 
 #include "audio/Device.h"
+#include "audio/Gain.h"
 
 #include <fluidsynth.h>
 
@@ -432,7 +433,7 @@ double Performance::tempo() const
 void Performance::setMasterVolume(int32_t mB)
 {
     const int32_t v = std::clamp(mB, kVolumeSilent, kVolumeMax);
-    const float gain = v <= kVolumeSilent ? 0.0f : float(std::pow(10.0, v / 2000.0));
+    const float gain = audio::gainFromMillibels(v);
     std::lock_guard lock(engine_->mutex_);
     state_->volume = v;
     state_->gainTarget = gain;

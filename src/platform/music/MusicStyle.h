@@ -2,7 +2,7 @@
 #pragma once
 
 #include "music/Segment.h"
-#include "platform/style/Style.h"
+#include "style/Style.h"
 
 #include <optional>
 #include <string>

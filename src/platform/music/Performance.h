@@ -4,8 +4,9 @@
 #pragma once
 
 #include "music/Engine.h"
+#include "audio/Gain.h"
 #include "music/Segment.h"
-#include "platform/style/Style.h"
+#include "style/Style.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +19,7 @@ namespace cad::music {
 inline constexpr int kMusicTicksPerQuarter = 768;
 // The tempo before any tempo message, in quarter notes per minute.
 inline constexpr double kDefaultTempo = 120.0;
-inline constexpr int32_t kVolumeSilent = -10000;
+inline constexpr int32_t kVolumeSilent = audio::kSilentMillibels;
 inline constexpr int32_t kVolumeMax = 2500;
 
 // What the dispatcher sent to the synthesizer, for tests and measurements.

@@ -2,7 +2,7 @@
 // segment changes the instruments (and the keys the parts play) when it plays.
 #pragma once
 
-#include "platform/style/Style.h"
+#include "style/Style.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-#include "Stream.h"
+#include "res/Stream.h"
 #include "forms/Runtime.h"
 
 namespace cad::res {

@@ -15,7 +15,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "ArchiveFormat.h"
+#include "res/ArchiveFormat.h"
 
 namespace cad::res {
 

@@ -11,7 +11,8 @@
 //   cad_respack append <packed> <executable>
 //       Appends a packed archive to an executable. An archive already at the
 //       end of the executable is replaced, so the step can run twice safely.
-#include "ArchiveFormat.h"
+#include "res/ArchiveFormat.h"
+#include "shell/AtomicFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,31 +39,17 @@ bool readFile(const fs::path& path, std::vector<uint8_t>& out)
     return !in.bad();
 }
 
-bool writeFileAtomically(const fs::path& path, const std::vector<uint8_t>& a,
-                         const std::vector<uint8_t>& b)
+bool writeFileAtomically(const fs::path& path, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
-    const fs::path tmp = path.string() + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char*>(a.data()), static_cast<std::streamsize>(a.size()));
-        out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-        // Closing flushes the last bytes; only a file written whole replaces the old one.
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(tmp, ignored);
-            return false;
-        }
+    const auto bytes = [](const std::vector<uint8_t>& v) {
+        return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+    };
+    std::string error;
+    if (!cad::shell::writeFileAtomically(path, {bytes(a), bytes(b)}, &error)) {
+        std::cerr << "cad_respack: " << error << "\n";
+        return false;
     }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(tmp, ignored);
-    }
-    return !ec;
+    return true;
 }
 
 int pack(const fs::path& output, const fs::path& root, const std::vector<std::string>& types)
@@ -137,15 +124,8 @@ int append(const fs::path& packed, const fs::path& target)
     }
     if (const auto old = locateArchive(program.data(), program.size()))
         program.resize(old->offset);
-    // Write beside the target and rename, keeping the executable's mode.
-    std::error_code ec;
-    const fs::perms mode = fs::status(target, ec).permissions();
-    if (!writeFileAtomically(target, program, archive)) {
-        std::cerr << "cad_respack: cannot write " << target.string() << "\n";
-        return 1;
-    }
-    fs::permissions(target, mode, ec);
-    return ec ? 1 : 0;
+    // The executable keeps its mode: the new file takes the old one's permissions.
+    return writeFileAtomically(target, program, archive) ? 0 : 1;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "KeyboardLocks.h"
+#include "shell/KeyboardLocks.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,9 @@
 // Reader and writer of the style file: a Standard MIDI File (format 1) whose
 // tracks are, in order, one conductor track, the motifs and the bands.
 // The layout is described in docs/rythme-sty.md.
-#include "Style.h"
+#include "style/Style.h"
+
+#include "shell/AtomicFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -544,29 +546,9 @@ std::optional<Style> loadStyle(const std::string& path, std::string* error)
 
 bool saveStyle(const Style& style, const std::string& path, std::string* error)
 {
-    std::vector<uint8_t> bytes = serializeStyle(style);
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            if (error)
-                *error = "cannot write " + tmp;
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            if (error)
-                *error = "cannot write " + tmp;
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        if (error)
-            *error = "cannot replace " + path;
-        return false;
-    }
-    return true;
+    const std::vector<uint8_t> bytes = serializeStyle(style);
+    return shell::writeFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 } // namespace cad::style

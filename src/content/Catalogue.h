@@ -2,16 +2,19 @@
 // style file is generated, and the way a figure becomes a motif.
 #pragma once
 
-#include "Style.h"
+#include "content/Series.h"
+#include "style/Style.h"
 
 #include <compare>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace cad::style {
+namespace cad::content {
 
-enum class Series : char { Quarter = 'Q', SixEight = 'T', Half = 'H' };
+using style::Band;
+using style::Motif;
+using style::Style;
 
 // One sounding note of a figure: ties merged, rests left out.
 struct Sound {
@@ -37,7 +40,6 @@ struct BandEntry {
 };
 
 constexpr uint16_t kTicksPerQuarter = 480;
-constexpr int kDemoMotif = 560;
 
 // Reads the catalogue text (format in its own header comment); figures must
 // be numbered 1, 2, ... in order and each rhythm must fill its bar.
@@ -56,4 +58,4 @@ Motif demoMotif();
 // The whole style: one motif per figure, the demo, the bands in style order.
 Style buildStyle(const std::vector<Figure>& figures, const std::vector<BandEntry>& bands);
 
-} // namespace cad::style
+} // namespace cad::content

@@ -1,9 +1,9 @@
-#include "TextTable.h"
+#include "texts/TextTable.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace cad::startup {
+namespace cad::texts {
 
 namespace {
 
@@ -82,4 +82,4 @@ QString TextTable::text(std::string_view key) const
     return language_ == 0 ? initialText(key) : textIn(language_, key);
 }
 
-}  // namespace cad::startup
+}  // namespace cad::texts

@@ -1,5 +1,5 @@
 // Reading the figure catalogue and the band table, and making the motifs.
-#include "Catalogue.h"
+#include "content/Catalogue.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,11 @@
 #include <regex>
 #include <sstream>
 
-namespace cad::style {
+namespace cad::content {
+
+using style::Note;
+using style::Part;
+using style::PartVoice;
 
 namespace {
 
@@ -208,7 +212,7 @@ uint32_t Figure::barTicks() const
 uint32_t Figure::beatTicks() const
 {
     switch (series) {
-    case Series::SixEight:
+    case Series::Ternary:
         return kTicksPerQuarter * 3 / 2;
     case Series::Half:
         return kTicksPerQuarter * 2;
@@ -292,4 +296,4 @@ Style buildStyle(const std::vector<Figure>& figures, const std::vector<BandEntry
     return s;
 }
 
-} // namespace cad::style
+} // namespace cad::content

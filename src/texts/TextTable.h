@@ -13,7 +13,10 @@
 #include <string_view>
 #include <vector>
 
-namespace cad::startup {
+namespace cad::texts {
+
+// The language of a first start, and of texts read before any language is chosen.
+inline constexpr int kFrenchLanguage = 1;
 
 // Language words in the order of the language numbers 1..6.
 inline constexpr std::array<std::string_view, 6> kLanguageWords = {
@@ -49,4 +52,4 @@ private:
     int language_ = 0;
 };
 
-}  // namespace cad::startup
+}  // namespace cad::texts

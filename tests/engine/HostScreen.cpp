@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace cad::testing {
 
 using forms::ControlRow;
@@ -138,6 +140,24 @@ void EngineFixture::TearDown()
 }
 
 std::vector<float> EngineFixture::render(int ms) { return device.render(audio::kSampleRate * ms / 1000, 512); }
+
+std::vector<int> EngineFixture::startedVelocities()
+{
+    render(200);
+    std::vector<int> v;
+    for (const auto& d : noteOns())
+        if (d.part == style::Part::Rhythm)
+            v.push_back(d.velocity);
+    return v;
+}
+
+double rms(const std::vector<float>& samples)
+{
+    double sum = 0;
+    for (float v : samples)
+        sum += double(v) * v;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
+}
 
 void EngineFixture::hook(music::Performance* p)
 {

@@ -35,6 +35,9 @@ void writeStyle(const QString& path, int motifs = kFixtureMotifs, int bands = kF
 // The fixture's band names, in style order.
 QString bandName(int band);
 
+// The root mean square of some samples (0 for none).
+double rms(const std::vector<float>& samples);
+
 // An engine rendered by a memory device, with a log of the notes it started.
 class EngineFixture : public ScreensTest {
 protected:
@@ -43,6 +46,8 @@ protected:
 
     // Renders `ms` milliseconds; returns the samples.
     std::vector<float> render(int ms);
+    // Renders 200 ms; the velocities of the rhythm notes started since the log was cleared.
+    std::vector<int> startedVelocities();
     std::vector<music::Dispatch> noteOns();
     void clearLog();
     void hook(music::Performance* p);

@@ -29,14 +29,6 @@ struct Host {
     forms::ListBox& list() { return form.c<forms::ListBox>("LIST_Bands"); }
 };
 
-double rms(const std::vector<float>& s)
-{
-    double sum = 0;
-    for (float v : s)
-        sum += double(v) * v;
-    return s.empty() ? 0 : std::sqrt(sum / double(s.size()));
-}
-
 class MusicEngineTest : public EngineFixture {
 protected:
     std::unique_ptr<Host> host(ErrorPolicy policy, std::optional<KeyTable> keys = std::nullopt, bool demo = true,
@@ -46,16 +38,6 @@ protected:
             writeStyle(dir.filePath("rythme.sty"));
         auto h = std::make_unique<Host>(policy, keys, demo, synth);
         return h;
-    }
-    // Velocities of the motifs that started since the log was cleared.
-    std::vector<int> startedVelocities()
-    {
-        render(200);
-        std::vector<int> v;
-        for (const auto& d : noteOns())
-            if (d.part == style::Part::Rhythm)
-                v.push_back(d.velocity);
-        return v;
     }
 };
 

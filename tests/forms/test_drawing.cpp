@@ -118,6 +118,24 @@ TEST_F(DrawingTest, PictureDrawnAtNaturalSizeFromTopLeftUnlessStretched)
     EXPECT_EQ(shot.pixelColor(5, 5), QColor(0, 255, 0));
 }
 
+TEST_F(DrawingTest, ScreenPictureDrawnFromTopLeftOverTheBackColour)
+{
+    Canvas& screen = canvas();
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    screen.setPicture(red);
+    screen.show();
+    QImage shot = screen.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(19, 9), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(25, 5), QColor(0, 255, 0)) << "the picture keeps its own size";
+    EXPECT_EQ(shot.pixelColor(5, 15), QColor(0, 255, 0));
+    screen.setPicture(QPixmap());
+    EXPECT_TRUE(screen.Picture().isNull());
+    shot = screen.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(0, 255, 0));
+}
+
 TEST_F(DrawingTest, ShapeBorderColourAndWidthAndFill)
 {
     auto& s = dynamic_cast<Shape&>(build(canvas(), {.kind = Kind::Shape, .name = "Box", .width = 1500,

@@ -2,7 +2,9 @@
 // width warning (on a screen too narrow for the game), the message box, the
 // player choice in French and in English with a player picked and a password
 // typed, the new-player screen with a password, and the backdrop behind the
-// menu. Runs in a temporary game folder, with two players made on the way, so
+// menu, and the options panel: the exercise screen's copy and the games
+// screen's copy in its one-player and two-player layouts, themed "espace", in
+// French. Runs in a temporary game folder, with two players made on the way, so
 // no player file of the game is touched.
 //   cad_screenshots <output folder>
 #include "exercise/Form_resultat.h"
@@ -11,12 +13,14 @@
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "menu/Form_choix_rythme.h"
+#include "options/OptionsPanel.h"
 #include "shell/Screen.h"
 #include "startup/Form_accueil.h"
 #include "startup/Form_joueurs.h"
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/Form_password.h"
 #include "startup/Form_resolution.h"
+#include "startup/Form_traduction.h"
 #include "startup/PasswordHash.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
@@ -28,6 +32,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <map>
+#include <optional>
 
 using namespace cad::forms;
 
@@ -236,6 +242,41 @@ bool exerciseScreens(const QString& out)
     return ok;
 }
 
+// One screen carrying a copy of the options panel, shown open.
+bool optionsPanel(cad::options::PanelScreen which, std::optional<cad::options::GamesLayout> layout,
+                  const QString& path)
+{
+    using namespace cad::options;
+    std::map<std::string, QString> fields = {{"fond", "espace"}};
+    PlayerRecord record{[&](const char* f) { return fields[f]; },
+                        [&](const char* f, const QString& v) { fields[f] = v; }, [] {}};
+    Form screen(QStringLiteral("Form_panneau"), 12000, 9000);
+    screen.setBackColor(0xFFFFFF);
+    OptionsPanel panel(screen, which, record);
+    if (layout)
+        panel.setLayout(*layout);
+    panel.copyCaptions();
+    panel.ApplyTheme();
+    screen.control<Image>("Image_instrument_23").setBorderStyle(1);
+    screen.control<ListBox>("lstJoySticks").AddItem("Manette USB (2 axes, 12 boutons)");
+    panel.Picture_option.setVisible(true);
+    screen.show();
+    return save(shoot(screen), path);
+}
+
+bool optionsPanels(const QString& out)
+{
+    using cad::options::GamesLayout;
+    using cad::options::PanelScreen;
+    get<Form_nouveau_joueur>().Label_langue->setCaption("francais");
+    get<Form_traduction>().Command_langue->setValue(true);
+    bool ok = optionsPanel(PanelScreen::Exercise, std::nullopt, out + "/Picture_option_rythme.png");
+    ok &= optionsPanel(PanelScreen::Games, GamesLayout::OnePlayer, out + "/Picture_option_jeux_1joueur.png");
+    ok &= optionsPanel(PanelScreen::Games, GamesLayout::TwoPlayer, out + "/Picture_option_jeux_2joueurs.png");
+    End();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -254,5 +295,6 @@ int main(int argc, char** argv)
     bool ok = warningAndMessageBox(out);
     ok &= playerScreens(out);
     ok &= exerciseScreens(out);
+    ok &= optionsPanels(out);
     return ok ? 0 : 1;
 }

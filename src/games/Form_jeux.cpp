@@ -349,7 +349,8 @@ void Form_jeux::Form_Load()
             throw RuntimeError(9, QStringLiteral("Subscript out of range"));
         engine_->ListeBands();
         const Links& l = links();
-        sounds_ = std::make_unique<eng::AnswerSounds>(*this, l.mixer, l.sounds ? l.sounds : eng::ownSounds());
+        for (auto& sounds : sounds_)
+            sounds = std::make_unique<eng::AnswerSounds>(*this, l.mixer, l.sounds ? l.sounds : eng::ownSounds());
         loadSettings();
         for (auto& joystick : joysticks_)
             joystick->InitDirectInput();
@@ -492,8 +493,8 @@ void Form_jeux::ValidateAnswer(int p)
     case g::Outcome::Wrong: {
         const bool right = v.outcome == g::Outcome::Right;
         pl.score->setCaption(v.score);
-        if (sounds_)
-            sounds_->playAnswer(p, right ? eng::AnswerKind::Right : eng::AnswerKind::Wrong);
+        if (auto* sounds = this->sounds(p))
+            sounds->playAnswer(p, right ? eng::AnswerKind::Right : eng::AnswerKind::Wrong);
         Label_vrai->setVisible(right);
         pl.wrongMark->setVisible(!right);
         break;

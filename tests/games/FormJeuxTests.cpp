@@ -388,7 +388,7 @@ TEST_F(FormJeux, ValidationOutcomesOnTheScreen)
     EXPECT_EQ(f.Label_score->Caption(), "-100");
     EXPECT_TRUE(f.Label_faux->Visible());
     EXPECT_FALSE(f.Label_vrai->Visible());
-    EXPECT_EQ(f.sounds()->lastSound(), "prof_faux");
+    EXPECT_EQ(f.sounds(1)->lastSound(), "prof_faux");
     // A second press on the wrong mark does nothing, not even restart the count.
     seconds(1);
     EXPECT_EQ(f.Label_timer1->Caption(), "1");
@@ -411,7 +411,7 @@ TEST_F(FormJeux, ValidationOutcomesOnTheScreen)
     answer(1, true);
     EXPECT_EQ(f.Label_score->Caption(), "0");
     EXPECT_TRUE(f.Label_vrai->Visible());
-    EXPECT_EQ(f.sounds()->lastSound(), "prof_vrai");
+    EXPECT_EQ(f.sounds(1)->lastSound(), "prof_vrai");
     seconds(2);
     EXPECT_FALSE(f.Label_vrai->Visible());
     EXPECT_NE(f.Label_question->Caption(), question);

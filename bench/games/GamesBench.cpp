@@ -162,8 +162,8 @@ int main(int argc, char** argv)
             f.question_Click();
             // Player 1 on cell 9 (wrong), player 2 on cell 10 (right).
             for (int c = 0; c < games::kCellCount; ++c) {
-                f.frame(1, c).setBorderColor(c == 9 ? kCursor1 : kWhite);
-                f.frame(2, c).setBorderColor(c == 10 ? kCursor2 : kWhite);
+                f.frame(1, c).setBorderColor(c == 9 ? Form_jeux::kCursor1 : Form_jeux::kWhite);
+                f.frame(2, c).setBorderColor(c == 10 ? Form_jeux::kCursor2 : Form_jeux::kWhite);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(7 * (round % 5) + 20));
             for (auto& probe : probes)

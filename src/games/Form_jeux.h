@@ -78,6 +78,11 @@ public:
     };
     static Links& links();
 
+    // The colours of the cursors (red, light blue) and of the other frames.
+    static constexpr cad::forms::VbColor kCursor1 = 0x0000FF;
+    static constexpr cad::forms::VbColor kCursor2 = 0xFF8080;
+    static constexpr cad::forms::VbColor kWhite = 0xFFFFFF;
+
     Form_jeux();
     ~Form_jeux() override;
 
@@ -186,8 +191,3 @@ private:
     std::array<std::unique_ptr<cad::engine::AnswerSounds>, 2> sounds_;
     std::array<std::unique_ptr<cad::engine::JoystickInput>, 2> joysticks_;
 };
-
-// The colours of the cursors and of the other frames.
-inline constexpr cad::forms::VbColor kCursor1 = 0x0000FF;
-inline constexpr cad::forms::VbColor kCursor2 = 0xFF8080;
-inline constexpr cad::forms::VbColor kWhite = 0xFFFFFF;

@@ -69,7 +69,7 @@ void launchGame(const GameSetup& setup)
         if (p == 2 && !setup.twoPlayers)
             continue;
         for (int cell = 0; cell < kCellCount; ++cell)
-            f.frame(p, cell).setBorderColor(cell == kListenCell ? (p == 1 ? kCursor1 : kCursor2) : kWhite);
+            f.frame(p, cell).setBorderColor(cell == kListenCell ? (p == 1 ? Form_jeux::kCursor1 : Form_jeux::kCursor2) : Form_jeux::kWhite);
     }
     for (int cell = 0; cell < kCellCount; ++cell)
         f.frame(2, cell).setVisible(setup.twoPlayers);

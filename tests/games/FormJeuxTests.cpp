@@ -328,7 +328,7 @@ TEST_F(FormJeux, MovesOfBothPlayersFromTheirKeys)
     for (int p = 1; p <= 2; ++p) {
         int cursors = 0;
         for (int cell = 0; cell < games::kCellCount; ++cell)
-            cursors += f.frame(p, cell).BorderColor() == (p == 1 ? kCursor1 : kCursor2);
+            cursors += f.frame(p, cell).BorderColor() == (p == 1 ? Form_jeux::kCursor1 : Form_jeux::kCursor2);
         EXPECT_EQ(cursors, 1) << p;
     }
 }

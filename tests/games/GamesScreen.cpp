@@ -102,7 +102,7 @@ void GamesScreen::press(int qtKey, Qt::KeyboardModifiers mods) { keyPress(&scree
 void GamesScreen::cursorTo(int player, int cell)
 {
     for (int c = 0; c < games::kCellCount; ++c)
-        screen().frame(player, c).setBorderColor(c == cell ? (player == 1 ? kCursor1 : kCursor2) : kWhite);
+        screen().frame(player, c).setBorderColor(c == cell ? (player == 1 ? Form_jeux::kCursor1 : Form_jeux::kCursor2) : Form_jeux::kWhite);
 }
 
 } // namespace cad::testing

@@ -264,7 +264,7 @@ bool gamesScreens(const QString& out)
     auto cursorTo = [](int player, int cell) {
         Form_jeux& f = get<Form_jeux>();
         for (int c = 0; c < cad::games::kCellCount; ++c)
-            f.frame(player, c).setBorderColor(c == cell ? (player == 1 ? kCursor1 : kCursor2) : kWhite);
+            f.frame(player, c).setBorderColor(c == cell ? (player == 1 ? Form_jeux::kCursor1 : Form_jeux::kCursor2) : Form_jeux::kWhite);
     };
     cad::games::GameSetup one{"score2", {3, 17, 25, 41, 52, 60, 66, 71, 78, 84, 88, 90, 93, 96}, false, "Pia", ""};
     cad::games::launchGame(one);

@@ -1,8 +1,697 @@
 #include "games/Form_jeux.h"
 
-Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, cad::forms::BorderStyle::None)
+#include "design/Design.h"
+#include "engine/EngineTexts.h"
+#include "engine/InstrumentChoice.h"
+#include "engine/JoystickInput.h"
+#include "engine/MusicEngine.h"
+#include "engine/Numbers.h"
+#include "engine/TempoInputs.h"
+#include "forms/Layout.h"
+#include "games/OptionPanelStandIn.h"
+#include "shell/Random.h"
+#include "startup/Form_nouveau_joueur.h"
+
+#include <QDir>
+
+using namespace cad::forms;
+using cad::games::Direction;
+
+namespace {
+
+namespace g = cad::games;
+namespace eng = cad::engine;
+
+// The style holds the 560 figures and the instrument demo; the slot after them
+// stays empty and stops everything.
+constexpr int kStyleMotifs = 561;
+
+const VbFont kButtonFont{"MS Sans Serif", 8.25, true};
+const VbFont kScoreFont{"MS Sans Serif", 12, true};
+const VbFont kMarkFont{"MS Sans Serif", 24, true};
+const VbFont kTimerFont{"MS Sans Serif", 18, true};
+constexpr VbColor kRed = 0x0000FF;
+constexpr VbColor kBlue = 0xFF0000;
+
+const ControlRow kLayout[] = {
+    // Hidden variables, below the drawing area.
+    {.kind = Kind::Label, .name = "Label_question", .left = 120, .top = 9120, .width = 975, .height = 255,
+     .caption = "0"},
+    {.kind = Kind::Label, .name = "Label_mesure", .left = 1200, .top = 9120, .width = 975, .height = 255},
+    {.kind = Kind::Label, .name = "Label_timer1", .left = 2280, .top = 9120, .width = 975, .height = 255,
+     .caption = "5"},
+    {.kind = Kind::Label, .name = "Label_timer_bonus", .left = 3360, .top = 9120, .width = 975, .height = 255,
+     .caption = "Label2"},
+    {.kind = Kind::Label, .name = "Label_joueur2", .left = 4440, .top = 9120, .width = 975, .height = 255,
+     .caption = "joueur2", .flags = Hidden},
+    {.kind = Kind::CommandButton, .name = "Command_tempo", .left = 5520, .top = 9120, .width = 1215,
+     .height = 375, .caption = "Command1", .flags = Disabled},
+    // The frame around the grid.
+    {.kind = Kind::Shape, .name = "Shape15", .left = 405, .top = 465, .width = 11220, .height = 5445,
+     .foreColor = 0x000000},
+    {.kind = Kind::Image, .name = "Image_ecoute", .left = 5940, .top = 2940, .width = 480, .height = 480},
+    // Scores, time and marks.
+    {.kind = Kind::Label, .name = "J1", .left = 1980, .top = 6840, .width = 4455, .height = 375,
+     .font = kScoreFont, .flags = Right | Transparent},
+    {.kind = Kind::Label, .name = "Label_score", .left = 6660, .top = 6840, .width = 1275, .height = 375,
+     .caption = "0", .font = kScoreFont, .foreColor = kRed, .flags = Transparent},
+    {.kind = Kind::Label, .name = "J2", .left = 2040, .top = 7380, .width = 4395, .height = 375,
+     .font = kScoreFont, .flags = Right | Transparent},
+    {.kind = Kind::Label, .name = "Label_scoreB", .left = 6660, .top = 7380, .width = 1275, .height = 375,
+     .caption = "0", .font = kScoreFont, .foreColor = kBlue, .flags = Transparent},
+    {.kind = Kind::Shape, .name = "Shape_chrono", .left = 10740, .top = 7620, .width = 855, .height = 675,
+     .foreColor = 0x000000},
+    {.kind = Kind::Label, .name = "Label_timer", .left = 10860, .top = 7740, .width = 645, .height = 495,
+     .font = kTimerFont, .flags = Center | Transparent},
+    {.kind = Kind::Shape, .name = "Shape_bonus", .left = 8040, .top = 6780, .width = 1935, .height = 915,
+     .foreColor = kRed, .flags = Hidden, .value = 0},
+    {.kind = Kind::Label, .name = "Label_bonus", .left = 8160, .top = 6960, .width = 1695, .height = 555,
+     .caption = "200", .font = VbFont{"MS Sans Serif", 24, false}, .foreColor = kRed, .backColor = 0xFFFFFF,
+     .flags = Center | Hidden},
+    {.kind = Kind::Image, .name = "Metronome_stop", .left = 9840, .top = 7800, .width = 795, .height = 1200},
+    {.kind = Kind::Image, .name = "Metronome_gauche", .left = 12240, .top = 7800, .width = 795, .height = 1200},
+    {.kind = Kind::Image, .name = "Metronome_droite", .left = 13200, .top = 7800, .width = 795, .height = 1200},
+    // Buttons along the bottom edge.
+    {.kind = Kind::Label, .name = "question", .left = 2880, .top = 8640, .width = 2055, .height = 255,
+     .caption = "Jouer/Rejouer", .font = kButtonFont, .backColor = 0xFFFFFF,
+     .flags = Center | BorderSingle | Pressable},
+    {.kind = Kind::Label, .name = "Label_arret", .left = 4980, .top = 8640, .width = 2055, .height = 255,
+     .caption = "Arrêter", .font = kButtonFont, .backColor = 0xFFFFFF, .flags = Center | BorderSingle | Pressable},
+    {.kind = Kind::Label, .name = "Label_option", .left = 7080, .top = 8640, .width = 2055, .height = 255,
+     .caption = "Options", .font = kButtonFont, .backColor = 0xFFFFFF, .flags = Center | BorderSingle | Pressable},
+    {.kind = Kind::Image, .name = "Image_retour", .left = 60, .top = 8460, .width = 600, .height = 480},
+    {.kind = Kind::Timer, .name = "Timer1", .flags = TimerOff, .value = 1000},
+    {.kind = Kind::Timer, .name = "Timer2", .flags = TimerOff, .value = 1000},
+    {.kind = Kind::Timer, .name = "Timer_bonus", .flags = TimerOff, .value = 1000},
+};
+
+// The marks lie over the listen-again cell, above the grid.
+const ControlRow kMarks[] = {
+    {.kind = Kind::Label, .name = "Label_vrai", .left = 4380, .top = 2940, .width = 3255, .height = 555,
+     .caption = "VRAI", .font = kMarkFont, .foreColor = 0x000000, .backColor = 0xFFFFFF, .flags = Center | Hidden},
+    {.kind = Kind::Label, .name = "Label_faux", .left = 4440, .top = 2880, .width = 3195, .height = 615,
+     .caption = "FAUX", .font = kMarkFont, .foreColor = kRed, .backColor = 0xFFFFFF, .flags = Center | Hidden},
+    {.kind = Kind::Label, .name = "Label_faux2", .left = 4440, .top = 2880, .width = 3195, .height = 615,
+     .caption = "FAUX", .font = kMarkFont, .foreColor = kBlue, .backColor = 0xFFFFFF, .flags = Center | Hidden},
+};
+
+// The grid: column left edges and row top edges of the figure cells.
+constexpr int kColumns[] = {540, 4275, 7995};
+constexpr int kRows[] = {600, 1680, 2760, 3855, 4920};
+constexpr int kCellWidth = 3495, kCellHeight = 855;
+// Player 2's frames lie this far outside player 1's.
+constexpr int kOuter = 75;
+
+// Row and column of each cell (the listen-again cell first).
+struct Place {
+    int row, column;
+};
+constexpr Place kPlaces[g::kCellCount] = {
+    {2, 1},                                  // E
+    {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1},  // 1..5
+    {1, 2}, {2, 0}, {2, 2}, {3, 0}, {3, 1},  // 6..10
+    {3, 2}, {4, 0}, {4, 1}, {4, 2}};         // 11..14
+
+QByteArray frameName(int player, int cell)
 {
-    setCaption("Cadencello");
+    QByteArray name = cell == g::kListenCell ? QByteArray("Shape_ecoute") : "Shape" + QByteArray::number(cell);
+    return player == 2 ? name + "B" : name;
 }
 
-void Form_jeux::Form_Load() { centreOnScreen(); }
+// Captions and tooltips from the text table, in the order they are filled.
+struct CaptionCopy {
+    const char* control;
+    const char* key;
+    bool toolTip;
+};
+constexpr CaptionCopy kCaptions[] = {
+    {"Label_montrer_balancino", "Label_montrer_balancino", false},
+    {"Label_montrer_compteur", "Label_montrer_compteur", false},
+    {"question", "jouer_rejouer", false},
+    {"Label_arret", "arreter", false},
+    {"Label_vrai", "Label_vrai", false},
+    {"Label_faux", "Label_faux", false},
+    {"Label_faux2", "Label_faux", false},
+    {"Label_montrer_reponses", "Label_montrer_reponses", false},
+    {"Label_chronometre", "Label_timer", true},
+    {"Label_joystick", "Label_joystick", false},
+    {"Label_utiliser_bonus", "Label_bonus", false},
+    {"Label_option", "Label_options", false},
+    {"Option_MO", "oui", false},
+    {"Option_CO", "oui", false},
+    {"Option_RO", "oui", false},
+    {"Option_bonus1", "oui", false},
+    {"Option_joystick1", "oui", false},
+    {"Option_joystick1b", "oui", false},
+    {"Option_MN", "non", false},
+    {"Option_CN", "non", false},
+    {"Option_RN", "non", false},
+    {"Option_bonus2", "non", false},
+    {"Option_joystick2", "non", false},
+    {"Option_joystick2b", "non", false},
+    {"Label_volume", "Label_volume", true},
+    {"Label_testa", "Label_test", false},
+    {"Label_testb", "Label_test", false},
+};
+
+// The yes/no options the load sets from the record: the field, the pair, and the
+// controls shown with "1" (the score display is set last, on its own).
+struct OptionPair {
+    const char* field;
+    const char* yes;
+    const char* no;
+    std::initializer_list<const char*> shown;
+};
+const OptionPair kOptionPairs[] = {
+    {"balancino", "Option_MO", "Option_MN", {"Metronome_stop"}},
+    {"compteur", "Option_CO", "Option_CN", {"Label_timer", "Shape_chrono"}},
+    {"bonus", "Option_bonus1", "Option_bonus2", {}},
+};
+
+// The answer-sound switches: the record field of a set, player and kind, with
+// the one field that does not follow the pattern.
+QByteArray switchField(const char* set, int player, eng::AnswerKind kind)
+{
+    QByteArray field = QByteArray(set) + (kind == eng::AnswerKind::Right ? "_v" : "_f");
+    if (player == 2)
+        field += "2";
+    return field == "coq_v2" ? QByteArray("cog_v2") : field;
+}
+
+QString checkName(const char* set, int player, eng::AnswerKind kind)
+{
+    return QStringLiteral("Check_%1_%2%3")
+        .arg(QLatin1String(set), kind == eng::AnswerKind::Right ? QStringLiteral("V") : QStringLiteral("F"),
+             player == 2 ? QStringLiteral("2") : QString());
+}
+
+bool isOn(const QString& text) { return text == QLatin1String("1"); }
+
+} // namespace
+
+Form_jeux::Links& Form_jeux::links()
+{
+    static Links l;
+    return l;
+}
+
+Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, BorderStyle::None)
+{
+    setCaption("Cadencello");
+    setBackColor(kWhite);
+    build(*this, kLayout);
+    // The grid: pictures, then player 2's frames outside player 1's.
+    for (int cell = 1; cell <= g::kFigureCells; ++cell) {
+        const Place p = kPlaces[cell];
+        const QByteArray image = "Image" + QByteArray::number(cell);
+        const QByteArray nb = "NB" + QByteArray::number(cell);
+        build(*this, ControlRow{.kind = Kind::Image, .name = image.constData(), .left = kColumns[p.column],
+                                .top = kRows[p.row], .width = kCellWidth, .height = kCellHeight});
+        build(*this, ControlRow{.kind = Kind::Label, .name = nb.constData(), .left = 120 + 600 * (cell - 1),
+                                .top = 9480, .width = 555, .height = 255, .caption = nb.constData() + 2});
+    }
+    for (int player = 1; player <= 2; ++player) {
+        Player& pl = players_[size_t(player - 1)];
+        pl.colour = player == 1 ? kCursor1 : kCursor2;
+        const int out = player == 1 ? 0 : kOuter;
+        for (int cell = 0; cell < g::kCellCount; ++cell) {
+            const Place p = kPlaces[cell];
+            const bool listen = cell == g::kListenCell;
+            const QByteArray name = frameName(player, cell);
+            // As laid out, both cursors are on the listen-again cell and player 2's frames are hidden.
+            auto& shape = static_cast<Shape&>(build(
+                *this, ControlRow{.kind = Kind::Shape, .name = name.constData(),
+                                  .left = kColumns[p.column] - out, .top = kRows[p.row] - out,
+                                  .width = kCellWidth + 2 * out, .height = kCellHeight + 2 * out,
+                                  .foreColor = listen ? pl.colour : kWhite,
+                                  .flags = player == 2 ? uint32_t(Hidden) : 0u,
+                                  .value = 0}));
+            shape.setBorderWidth(listen && player == 1 ? 3 : 5);
+            pl.frames[size_t(cell)] = &shape;
+        }
+    }
+    build(*this, kMarks);
+    cad::games::buildOptionPanelStandIn(*this);
+
+    Label_question = &c<Label>("Label_question");
+    Label_mesure = &c<Label>("Label_mesure");
+    Label_timer1 = &c<Label>("Label_timer1");
+    Label_timer_bonus = &c<Label>("Label_timer_bonus");
+    Label_joueur2 = &c<Label>("Label_joueur2");
+    Command_tempo = &c<CommandButton>("Command_tempo");
+    J1 = &c<Label>("J1");
+    J2 = &c<Label>("J2");
+    Label_score = &c<Label>("Label_score");
+    Label_scoreB = &c<Label>("Label_scoreB");
+    Label_timer = &c<Label>("Label_timer");
+    Shape_chrono = &c<Shape>("Shape_chrono");
+    Label_bonus = &c<Label>("Label_bonus");
+    Shape_bonus = &c<Shape>("Shape_bonus");
+    Label_vrai = &c<Label>("Label_vrai");
+    Label_faux = &c<Label>("Label_faux");
+    Label_faux2 = &c<Label>("Label_faux2");
+    Metronome_stop = &c<Image>("Metronome_stop");
+    Metronome_gauche = &c<Image>("Metronome_gauche");
+    Metronome_droite = &c<Image>("Metronome_droite");
+    question = &c<Label>("question");
+    Label_arret = &c<Label>("Label_arret");
+    Label_option = &c<Label>("Label_option");
+    Image_retour = &c<Image>("Image_retour");
+    Timer1 = &c<Timer>("Timer1");
+    Timer2 = &c<Timer>("Timer2");
+    Timer_bonus = &c<Timer>("Timer_bonus");
+    Picture_option = &c<PictureBox>("Picture_option");
+    Text_chrono = &c<TextBox>("Text_chrono");
+    UpDown_chrono = &c<UpDown>("UpDown_chrono");
+    UpDown_Tempo = &c<UpDown>("UpDown_Tempo");
+    LIST_Bands = &c<ListBox>("LIST_Bands");
+    players_[0].score = Label_score;
+    players_[0].wrongMark = Label_faux;
+    players_[1].score = Label_scoreB;
+    players_[1].wrongMark = Label_faux2;
+
+    // Design pictures.
+    c<Image>("Image_ecoute").setPicture(cad::design::picture("ecoute.png"));
+    Image_retour->setPicture(cad::design::picture("retour.png"));
+    Metronome_gauche->setPicture(cad::design::picture("metronome_gauche.png"));
+    Metronome_droite->setPicture(cad::design::picture("metronome_droite.png"));
+    Metronome_stop->setPicture(cad::design::picture("metronome_droite.png"));
+    c<Image>("Label_chronometre").setPicture(cad::design::picture("options_chronometre.png"));
+    c<Image>("Label_volume").setPicture(cad::design::picture("options_volume.png"));
+    const QCursor hand = cad::design::handCursor();
+    for (Control* b : std::initializer_list<Control*>{question, Label_arret, Label_option, Image_retour})
+        b->setMousePointer(hand);
+
+    question->Click = [this] { question_Click(); };
+    Label_arret->Click = [this] { Label_arret_Click(); };
+    Label_option->Click = [this] { Label_option_Click(); };
+    Image_retour->Click = [this] { Image_retour_Click(); };
+    c<Image>("Image_cacher_options").Click = [this] { Image_cacher_options_Click(); };
+    Timer1->Tick = [this] { Timer1_Timer(); };
+    Timer2->Tick = [this] { Timer2_Timer(); };
+    Timer_bonus->Tick = [this] { Timer_bonus_Timer(); };
+
+    // The engine procedures of this screen: silent on failures; the band list
+    // plays the instrument demo while the menu's gate is open.
+    const Links& l = links();
+    auto launchKey = [] { return links().launchKey ? links().launchKey() : QStringLiteral("0"); };
+    engine_ = std::make_unique<eng::MusicEngine>(
+        *LIST_Bands, eng::MusicEngineOptions{.policy = eng::ErrorPolicy::Silent, .instrumentDemo = true}, launchKey,
+        [] { return links().demoGate ? links().demoGate() : QString(); });
+    if (l.synth)
+        engine_->setSynth(l.synth);
+    tempo_ = std::make_unique<eng::TempoInputs>(
+        eng::TempoControls{.UpDown_Tempo = UpDown_Tempo, .EDIT_Tempo = &c<TextBox>("EDIT_Tempo"),
+                           .UpDown_Volume = &c<UpDown>("UpDown_Volume"), .EDIT_Volume = &c<TextBox>("EDIT_Volume"),
+                           .UpDown_chrono = UpDown_chrono, .Text_chrono = Text_chrono,
+                           .Command_tempo = Command_tempo},
+        *engine_, eng::seriesOfLaunchKey(eng::KeyTable::Games, launchKey));
+    instruments_ = std::make_unique<eng::InstrumentChoice>(*this, *LIST_Bands,
+                                                           [this] { return field("instruments"); });
+    for (int player = 1; player <= 2; ++player) {
+        eng::JoystickActions actions{
+            .right = [this, player] { MoveCursor(player, Direction::Right); },
+            .left = [this, player] { MoveCursor(player, Direction::Left); },
+            .up = [this, player] { MoveCursor(player, Direction::Up); },
+            .down = [this, player] { MoveCursor(player, Direction::Down); },
+            .validate = [this, player] { ValidateAnswer(player); },
+            .gate = [this] { return !Label_vrai->Visible() && Timer2->Enabled(); },
+        };
+        // Player 1's device keeps its default range; the list failures go unreported.
+        eng::JoystickOptions options{.setRange = player == 2, .reportListFailure = false};
+        joysticks_[size_t(player - 1)] = std::make_unique<eng::JoystickInput>(
+            *this, player == 1 ? eng::JoystickControlNames::player1() : eng::JoystickControlNames::player2(),
+            options, std::move(actions));
+    }
+    joysticks_[0]->setPartner(joysticks_[1].get());
+    joysticks_[1]->setPartner(joysticks_[0].get());
+}
+
+Form_jeux::~Form_jeux() = default;
+
+QString Form_jeux::field(std::string_view name) const
+{
+    if (links().record)
+        return links().record(name);
+    return get<Form_nouveau_joueur>().field(name);
+}
+
+void Form_jeux::Form_Load()
+{
+    centreOnScreen();
+    const QString folder = QDir::currentPath();
+    engine_->createPerformance();
+    engine_->loadStyle(folder);
+    try {
+        engine_->fillMotifTable();
+        // Fewer motifs would leave figures silent and no slot to stop with.
+        if (engine_->stopIndex() < kStyleMotifs)
+            throw RuntimeError(9, QStringLiteral("Subscript out of range"));
+        engine_->ListeBands();
+        const Links& l = links();
+        for (auto& sounds : sounds_)
+            sounds = std::make_unique<eng::AnswerSounds>(*this, l.mixer, l.sounds ? l.sounds : eng::ownSounds());
+        loadSettings();
+        for (auto& joystick : joysticks_)
+            joystick->InitDirectInput();
+        if (l.applyTheme)
+            l.applyTheme(*this);
+        const auto texts = eng::programTexts();
+        for (const CaptionCopy& copy : kCaptions) {
+            auto& target = c<Control>(copy.control);
+            const QString text = texts(copy.key);
+            if (copy.toolTip)
+                target.setToolTipText(text);
+            else if (auto* label = dynamic_cast<Label*>(&target))
+                label->setCaption(text);
+            else if (auto* option = dynamic_cast<OptionButton*>(&target))
+                option->setCaption(text);
+        }
+        const bool scores = isOn(field("reponse"));
+        showScores(scores);
+        c<OptionButton>(scores ? "Option_RO" : "Option_RN").setValue(true);
+    } catch (const std::exception&) {
+        eng::failLoad();
+    }
+}
+
+void Form_jeux::loadSettings()
+{
+    // Volume and tempo; a stored text that is not a number gives the default.
+    tempo_->applyStored(field("volume"), field("tempo"));
+    for (const OptionPair& pair : kOptionPairs) {
+        const bool on = isOn(field(pair.field));
+        for (const char* name : pair.shown)
+            c<Control>(name).setVisible(on);
+        c<OptionButton>(on ? pair.yes : pair.no).setValue(true);
+        c<OptionButton>(on ? pair.no : pair.yes).setValue(false);
+    }
+    instruments_->ShowInstrument();
+    Command_tempo_Click();
+    for (int player = 1; player <= 2; ++player)
+        for (const char* set : eng::kSoundSets)
+            for (auto kind : {eng::AnswerKind::Right, eng::AnswerKind::Wrong})
+                c<CheckBox>(checkName(set, player, kind).toLatin1().constData())
+                    .setValue(isOn(field(switchField(set, player, kind).toStdString())) ? 1 : 0);
+    // The duration, held within 1..999.
+    const int duration = eng::storedValue(field("chrono"), eng::kDefaultDuration, 1, 999);
+    Label_timer->setCaption(QString::number(duration));
+    UpDown_chrono->setValue(duration);
+    Text_chrono->setText(QString::number(duration));
+}
+
+void Form_jeux::showScores(bool on)
+{
+    if (on) {
+        if (frame(2, g::kListenCell).Visible()) {
+            Label_scoreB->setVisible(true);
+            J2->setVisible(true);
+        }
+        Label_score->setVisible(true);
+        J1->setVisible(true);
+    } else {
+        for (Label* l : {Label_scoreB, Label_score, J1, J2})
+            l->setVisible(false);
+    }
+}
+
+QString Form_jeux::durationText() const
+{
+    // The box's duration, held within 1..999; the spin's when the box holds no number.
+    return QString::number(eng::storedValue(Text_chrono->Text(), UpDown_chrono->Value(), 1, 999));
+}
+
+void Form_jeux::Form_Unload(int& cancel)
+{
+    (void)cancel;
+    for (auto& joystick : joysticks_)
+        joystick->Form_Unload();
+}
+
+void Form_jeux::Command_tempo_Click() { tempo_->Command_tempo_Click(); }
+
+void Form_jeux::stopAllMusic() { engine_->stopAll(); }
+
+Shape& Form_jeux::frame(int p, int cell) const { return *player(p).frames.at(size_t(cell)); }
+
+g::CursorFrames Form_jeux::cursorFrames(int p) const
+{
+    g::CursorFrames frames{};
+    for (int cell = 0; cell < g::kCellCount; ++cell)
+        frames[size_t(cell)] = player(p).frames[size_t(cell)]->BorderColor() == player(p).colour;
+    return frames;
+}
+
+std::optional<int> Form_jeux::cursorCell(int p) const { return g::validatedCell(cursorFrames(p)); }
+
+// ---- Keys and cursors -------------------------------------------------------
+
+void Form_jeux::Form_KeyDown(int keyCode, int shift)
+{
+    (void)shift;
+    if (Label_vrai->Visible() || !Timer2->Enabled())
+        return;
+    const g::KeyCommand command = g::commandOfKey(keyCode);
+    if (command.player == 0)
+        return;
+    if (command.validate)
+        ValidateAnswer(command.player);
+    else
+        MoveCursor(command.player, command.direction);
+}
+
+void Form_jeux::MoveCursor(int p, Direction d)
+{
+    const auto move = g::moveCursor(cursorFrames(p), d);
+    if (!move)
+        return;
+    frame(p, move->first).setBorderColor(kWhite);
+    frame(p, move->second).setBorderColor(player(p).colour);
+}
+
+// ---- Answers ----------------------------------------------------------------
+
+void Form_jeux::ValidateAnswer(int p)
+{
+    const Player& pl = player(p);
+    const g::Validation v = g::validate({
+        .ownWrongMarkShown = pl.wrongMark->Visible(),
+        .playerInGame = p == 1 || Label_joueur2->Visible(),
+        .cell = cursorCell(p),
+        .question = Label_question->Caption(),
+        .score = pl.score->Caption(),
+        .bonus = bonusInUse() ? Label_bonus->Caption() : QStringLiteral("0"),
+    });
+    if (v.outcome == g::Outcome::Ignored)
+        return;
+    pl.wrongMark->ZOrder();
+    switch (v.outcome) {
+    case g::Outcome::Replay:
+        ReplayQuestion();
+        break;
+    case g::Outcome::Right:
+    case g::Outcome::Wrong: {
+        const bool right = v.outcome == g::Outcome::Right;
+        pl.score->setCaption(v.score);
+        if (auto* sounds = this->sounds(p))
+            sounds->playAnswer(p, right ? eng::AnswerKind::Right : eng::AnswerKind::Wrong);
+        Label_vrai->setVisible(right);
+        pl.wrongMark->setVisible(!right);
+        break;
+    }
+    default:
+        break;
+    }
+    Label_timer1->setCaption(QStringLiteral("2"));
+    Timer1->setEnabled(true);
+}
+
+// ---- Questions and bonus ----------------------------------------------------
+
+void Form_jeux::playQuestion()
+{
+    const int cell = g::questionCell(position_);
+    Label_question->setCaption(QString::number(cell));
+    stopAllMusic();
+    // The launchers always leave a figure 1..560 in each cell; anything else is silent.
+    const auto figure = eng::toInt16(c<Label>(("NB" + QByteArray::number(cell)).constData()).Caption());
+    if (figure)
+        engine_->playMotif(*figure - 1);
+}
+
+void Form_jeux::NextQuestion()
+{
+    Calcul_bonus();
+    position_ = g::nextPosition(position_);
+    playQuestion();
+}
+
+void Form_jeux::ReplayQuestion()
+{
+    if (const auto series = eng::seriesOfMeterCode(Label_mesure->Caption()))
+        engine_->ChangeTempo(eng::scaledTempo(UpDown_Tempo->Value(), *series));
+    if (position_ >= 1 && position_ <= g::kQuestionCount)
+        playQuestion();
+}
+
+void Form_jeux::Calcul_bonus()
+{
+    Label_timer_bonus->setCaption(QString::number(g::kBonusTicks));
+    // With the bonus option on "Non" no bonus is drawn.
+    g::Bonus bonus = g::bonusOfRoll(1);
+    if (bonusInUse()) {
+        bonus = g::bonusOfRoll(g::bonusRoll(draw()));
+    }
+    Label_bonus->setCaption(bonus.caption);
+    Timer_bonus->setEnabled(bonus.onOffer);
+    Label_bonus->setVisible(bonus.onOffer);
+    Shape_bonus->setVisible(bonus.onOffer);
+}
+
+double Form_jeux::draw()
+{
+    if (links().draw)
+        return links().draw();
+    cad::shell::random().Randomize();
+    return cad::shell::random().Rnd();
+}
+
+bool Form_jeux::bonusInUse() const { return c<OptionButton>("Option_bonus1").Value(); }
+
+void Form_jeux::Timer_bonus_Timer()
+{
+    const double left = g::valueOf(Label_timer_bonus->Caption()) - 1;
+    Label_timer_bonus->setCaption(g::scoreText(left));
+    if (left <= 0) {
+        Timer_bonus->setEnabled(false);
+        Label_bonus->setCaption(QStringLiteral("0"));
+        Label_bonus->setVisible(false);
+        Shape_bonus->setVisible(false);
+    }
+}
+
+// ---- Clock, marks and the end of a game -------------------------------------
+
+void Form_jeux::Timer2_Timer()
+{
+    Metronome_stop->setPicture(swing_ ? Metronome_droite->Picture() : Metronome_gauche->Picture());
+    swing_ = !swing_;
+    const g::ClockTick t = g::clockTick(
+        {Label_timer->Caption(), Label_score->Caption(), Label_scoreB->Caption()}, Metronome_stop->Visible());
+    Label_timer->setCaption(t.after.remaining);
+    Label_score->setCaption(t.after.score1);
+    Label_scoreB->setCaption(t.after.score2);
+    if (t.ended)
+        endGame();
+}
+
+void Form_jeux::endGame()
+{
+    Timer2->setEnabled(false);
+    Timer1->setEnabled(false);
+    stopAllMusic();
+    GameEnd end;
+    end.twoPlayers = frame(2, g::kListenCell).Visible();
+    end.launchKey = links().launchKey ? links().launchKey() : QString();
+    end.name1 = J1->Caption();
+    end.name2 = J2->Caption();
+    end.score1 = Label_score->Caption();
+    end.score2 = Label_scoreB->Caption();
+    if (links().gameEnded)
+        links().gameEnded(end);
+}
+
+void Form_jeux::Timer1_Timer()
+{
+    const double left = g::valueOf(Label_timer1->Caption()) - 1;
+    Label_timer1->setCaption(g::scoreText(left));
+    if (left > 0)
+        return;
+    Timer1->setEnabled(false);
+    const g::MarkCountEnd end =
+        g::marksAtCountEnd({Label_vrai->Visible(), Label_faux->Visible(), Label_faux2->Visible()});
+    if (end.nextQuestion)
+        NextQuestion();
+    if (end.hide.right)
+        Label_vrai->setVisible(false);
+    if (end.hide.wrong1)
+        Label_faux->setVisible(false);
+    if (end.hide.wrong2)
+        Label_faux2->setVisible(false);
+}
+
+// ---- Start, stop, leave -----------------------------------------------------
+
+void Form_jeux::question_Click()
+{
+    instruments_->ShowInstrument();
+    Label_bonus->setCaption(QStringLiteral("0"));
+    Label_bonus->setVisible(false);
+    Shape_bonus->setVisible(false);
+    Command_tempo_Click();
+    for (int p = 1; p <= 2; ++p)
+        for (int cell = 0; cell < g::kCellCount; ++cell)
+            frame(p, cell).setBorderColor(cell == g::kListenCell ? player(p).colour : kWhite);
+    for (Label* mark : {Label_faux2, Label_faux, Label_vrai})
+        mark->setVisible(false);
+    Timer2->setEnabled(true);
+    Label_timer->setCaption(durationText());
+    Label_score->setCaption(QStringLiteral("0"));
+    Label_scoreB->setCaption(QStringLiteral("0"));
+    position_ = g::startPosition(draw());
+    NextQuestion();
+}
+
+void Form_jeux::Label_arret_Click()
+{
+    Label_timer->setCaption(durationText());
+    Label_score->setCaption(QStringLiteral("0"));
+    Label_scoreB->setCaption(QStringLiteral("0"));
+    Timer2->setEnabled(false);
+    Timer1->setEnabled(false);
+    Timer_bonus->setEnabled(false);
+    stopAllMusic();
+}
+
+void Form_jeux::Image_retour_Click()
+{
+    Timer1->setEnabled(false);
+    Timer2->setEnabled(false);
+    Hide();
+    stopAllMusic();
+}
+
+// ---- The options panel's part -------------------------------------------------
+
+bool Form_jeux::pauseClock()
+{
+    const bool running = Timer2->Enabled();
+    Timer2->setEnabled(false);
+    return running;
+}
+
+void Form_jeux::resumeClock(bool paused)
+{
+    if (paused)
+        Timer2->setEnabled(true);
+    else
+        Label_timer->setCaption(durationText());
+}
+
+void Form_jeux::Label_option_Click()
+{
+    tempo_->applyStored(field("volume"), field("tempo"));
+    instruments_->ClearInstrumentFrames();
+    instruments_->ShowInstrument();
+    stopAllMusic();
+    Picture_option->setVisible(true);
+    panelPausedClock_ = pauseClock();
+}
+
+void Form_jeux::Image_cacher_options_Click()
+{
+    tempo_->commitTypedValues();
+    resumeClock(panelPausedClock_);
+    panelPausedClock_ = false;
+    Picture_option->setVisible(false);
+}

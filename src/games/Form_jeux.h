@@ -1,13 +1,193 @@
-// The games screen: 800 x 600 pixels without border, centred over the
-// backdrop. Loaded once per player choice and only shown and hidden afterwards.
-// Its games come with the games subsystem; for now it is an empty screen.
+// The games screen: one or two players answer, on a grid of 14 figure pictures
+// around a listen-again cell, the figure the program plays; each right answer
+// scores 100 plus the bonus on offer, each wrong one costs 100, and the game
+// clock ends the game. Loaded once per player choice (its load sets up the
+// music, the answer sounds, both players' settings and controllers) and then
+// only shown and hidden; a game launcher writes each game into it.
+//
+// Its state lives in its controls, as the other screens expect: captions hold
+// numbers as text, visibility holds flags, and a player's cursor is the one
+// frame of that player whose border has the player's colour (player 1:
+// Shape1..Shape14 and Shape_ecoute in red; player 2: Shape1B..Shape14B and
+// Shape_ecouteB in light blue). The rules themselves are in GameRules.h.
+//
+// What the screen needs from the screens around it comes through Form_jeux::links():
+//  - launchKey: the menu's launch key (Label_NN): "score1".."score14" or "1".."3";
+//  - demoGate: the menu's instrument demo gate (Label_instruments, "ok" when open);
+//  - record: a field of the current player record (the record holder);
+//  - applyTheme: paints the player's theme (the options panel's ApplyTheme);
+//  - gameEnded: the end of a game, once per game: the high-score screen for one
+//    player, the two-player result screen for two. It runs while the game
+//    screen stays shown, and may show its screen modally;
+//  - draw: the random draws of the start position and the bonus.
+// and the media it plays on (tests render them into memory).
+//
+// The options panel Picture_option (built by the options panel component) covers
+// the whole screen while it is shown. Until that component is wired in, a stand-in
+// holds the controls the load and the game read (spins, boxes, sound switches,
+// option pairs, band list, instrument pictures, controller lists). The panel's
+// part of the clock: Label_option_Click opens it and calls pauseClock(), which stops
+// a running game clock and says whether it did; closing it calls resumeClock(paused),
+// which restarts only a clock that the opening stopped and otherwise copies the
+// duration into the countdown.
 #pragma once
 
+#include "engine/AnswerSounds.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
+#include "games/GameRules.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace cad::audio { class Mixer; }
+namespace cad::music { class Engine; }
+namespace cad::engine {
+class InstrumentChoice;
+class JoystickInput;
+class MusicEngine;
+class TempoInputs;
+} // namespace cad::engine
+
+// What the end of a game hands on.
+struct GameEnd {
+    bool twoPlayers = false;
+    QString launchKey;             // the game's key ("score1".."score14" for one player)
+    QString name1, name2;          // J1 and J2 as shown (name followed by " :")
+    QString score1, score2;        // Label_score and Label_scoreB
+};
 
 class Form_jeux : public cad::forms::Form {
 public:
+    struct Links {
+        std::function<QString()> launchKey;
+        std::function<QString()> demoGate;
+        std::function<QString(std::string_view field)> record;
+        std::function<void(Form_jeux&)> applyTheme;
+        std::function<void(const GameEnd&)> gameEnded;
+        // A random draw 0 <= r < 1 after reseeding from the clock (the program's
+        // generator when empty).
+        std::function<double()> draw;
+        // Media: the synthesizer and the mixer to play on, and the answer sounds'
+        // loader; the program's own when empty.
+        std::shared_ptr<cad::music::Engine> synth;
+        cad::audio::Mixer* mixer = nullptr;
+        cad::engine::SoundLoader sounds;
+    };
+    static Links& links();
+
+    // The colours of the cursors (red, light blue) and of the other frames.
+    static constexpr cad::forms::VbColor kCursor1 = 0x0000FF;
+    static constexpr cad::forms::VbColor kCursor2 = 0xFF8080;
+    static constexpr cad::forms::VbColor kWhite = 0xFFFFFF;
+
     Form_jeux();
+    ~Form_jeux() override;
 
     void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+    void Form_KeyDown(int keyCode, int shift) override;
+
+    // Start, stop and leave.
+    void question_Click();
+    void Label_arret_Click();
+    void Image_retour_Click();
+    // The options panel (stand-in until the panel component is wired in).
+    void Label_option_Click();
+    void Image_cacher_options_Click();
+    bool pauseClock();
+    void resumeClock(bool paused);
+
+    // The question sequence.
+    void NextQuestion();
+    void ReplayQuestion();
+    void Calcul_bonus();
+    void Timer_bonus_Timer();
+    // The game clock and the answer-mark count.
+    void Timer2_Timer();
+    void Timer1_Timer();
+    // Cursors and answers; player is 1 or 2.
+    void MoveCursor(int player, cad::games::Direction d);
+    void ValidateAnswer(int player);
+    // The game tempo of the launch key, as the hidden tempo button applies it.
+    void Command_tempo_Click();
+
+    // Stops every sound of the screen's music.
+    void stopAllMusic();
+
+    // A player's frame of a cell (0 is the listen-again cell).
+    cad::forms::Shape& frame(int player, int cell) const;
+    // The cell of a player's cursor, as a validation would find it.
+    std::optional<int> cursorCell(int player) const;
+    int questionPosition() const { return position_; }
+    cad::engine::MusicEngine& music() const { return *engine_; }
+    // The answer sounds of a player: each player has a sound-effect performance of
+    // its own, so that two answers close together are both heard.
+    cad::engine::AnswerSounds* sounds(int player) const { return sounds_.at(size_t(player - 1)).get(); }
+    cad::engine::JoystickInput& joystick(int player) const { return *joysticks_.at(size_t(player - 1)); }
+
+    template <class T> T& c(const char* name) const { return control<T>(QString::fromLatin1(name)); }
+
+    cad::forms::Label* Label_question = nullptr;
+    cad::forms::Label* Label_mesure = nullptr;
+    cad::forms::Label* Label_timer1 = nullptr;
+    cad::forms::Label* Label_timer_bonus = nullptr;
+    cad::forms::Label* Label_joueur2 = nullptr;
+    cad::forms::CommandButton* Command_tempo = nullptr;
+    cad::forms::Label* J1 = nullptr;
+    cad::forms::Label* J2 = nullptr;
+    cad::forms::Label* Label_score = nullptr;
+    cad::forms::Label* Label_scoreB = nullptr;
+    cad::forms::Label* Label_timer = nullptr;
+    cad::forms::Shape* Shape_chrono = nullptr;
+    cad::forms::Label* Label_bonus = nullptr;
+    cad::forms::Shape* Shape_bonus = nullptr;
+    cad::forms::Label* Label_vrai = nullptr;
+    cad::forms::Label* Label_faux = nullptr;
+    cad::forms::Label* Label_faux2 = nullptr;
+    cad::forms::Image* Metronome_stop = nullptr;
+    cad::forms::Image* Metronome_gauche = nullptr;
+    cad::forms::Image* Metronome_droite = nullptr;
+    cad::forms::Label* question = nullptr;
+    cad::forms::Label* Label_arret = nullptr;
+    cad::forms::Label* Label_option = nullptr;
+    cad::forms::Image* Image_retour = nullptr;
+    cad::forms::Timer* Timer1 = nullptr;
+    cad::forms::Timer* Timer2 = nullptr;
+    cad::forms::Timer* Timer_bonus = nullptr;
+    cad::forms::PictureBox* Picture_option = nullptr;
+    cad::forms::TextBox* Text_chrono = nullptr;
+    cad::forms::UpDown* UpDown_chrono = nullptr;
+    cad::forms::UpDown* UpDown_Tempo = nullptr;
+    cad::forms::ListBox* LIST_Bands = nullptr;
+
+private:
+    struct Player {
+        std::array<cad::forms::Shape*, cad::games::kCellCount> frames{};
+        cad::forms::VbColor colour = 0;
+        cad::forms::Label* score = nullptr;
+        cad::forms::Label* wrongMark = nullptr;
+    };
+    const Player& player(int p) const { return players_.at(size_t(p - 1)); }
+    cad::games::CursorFrames cursorFrames(int p) const;
+    void playQuestion();
+    bool bonusInUse() const;
+    static double draw();
+    QString durationText() const;
+    QString field(std::string_view name) const;
+    void loadSettings();
+    void showScores(bool on);
+    void endGame();
+
+    std::array<Player, 2> players_;
+    int position_ = 0;
+    bool swing_ = false;
+    bool panelPausedClock_ = false;
+    std::unique_ptr<cad::engine::MusicEngine> engine_;
+    std::unique_ptr<cad::engine::TempoInputs> tempo_;
+    std::unique_ptr<cad::engine::InstrumentChoice> instruments_;
+    std::array<std::unique_ptr<cad::engine::AnswerSounds>, 2> sounds_;
+    std::array<std::unique_ptr<cad::engine::JoystickInput>, 2> joysticks_;
 };

@@ -11,6 +11,8 @@
 #include "exercise/Form_rythme.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "games/Form_jeux.h"
+#include "games/GameLaunch.h"
 #include "forms/Runtime.h"
 #include "menu/Form_choix_rythme.h"
 #include "options/OptionsPanel.h"
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string_view>
 
 using namespace cad::forms;
 
@@ -327,6 +330,63 @@ bool optionsPanels(const QString& out)
     return ok;
 }
 
+// The games screen during play, for one player and for two: cursors, marks,
+// the bonus on offer, the scores and the countdown. The game runs with the
+// shipped style and figure pictures, its draws scripted.
+bool gamesScreens(const QString& out)
+{
+    bool ok = true;
+    const std::map<std::string_view, QString> settings = {
+        {"volume", "60"}, {"tempo", "100"}, {"instruments", "23"}, {"chrono", "180"}, {"balancino", "1"},
+        {"compteur", "1"}, {"reponse", "1"}, {"bonus", "1"}, {"prof_v", "1"}, {"prof_f", "1"}};
+    auto& links = Form_jeux::links();
+    links.record = [settings](std::string_view field) {
+        const auto it = settings.find(field);
+        return it == settings.end() ? QStringLiteral("0") : it->second;
+    };
+    std::vector<double> draws;
+    links.draw = [&draws] {
+        const double r = draws.empty() ? 0.0 : draws.front();
+        if (!draws.empty())
+            draws.erase(draws.begin());
+        return r;
+    };
+    auto cursorTo = [](int player, int cell) {
+        Form_jeux& f = get<Form_jeux>();
+        for (int c = 0; c < cad::games::kCellCount; ++c)
+            f.frame(player, c).setBorderColor(c == cell ? (player == 1 ? Form_jeux::kCursor1 : Form_jeux::kCursor2) : Form_jeux::kWhite);
+    };
+    cad::games::GameSetup one{"score2", {3, 17, 25, 41, 52, 60, 66, 71, 78, 84, 88, 90, 93, 96}, false, "Pia", ""};
+    cad::games::launchGame(one);
+    Form_jeux& f = get<Form_jeux>();
+    draws = {0.3, 0.96};  // a bonus of +100 on the first question
+    f.question_Click();
+    const int asked = f.Label_question->Caption().toInt();
+    cursorTo(1, asked == 1 ? 2 : 1);
+    f.ValidateAnswer(1);  // a wrong answer: "FAUX" and -100
+    f.Label_timer->setCaption("143");
+    f.Label_score->setCaption("1150");
+    cursorTo(1, asked);
+    ok &= save(shoot(f), out + "/Form_jeux_un_joueur.png");
+
+    cad::games::GameSetup two{"1", {5, 9, 14, 22, 30, 33, 38, 40, 12, 27, 19, 36, 2, 7}, true, "Pia", "Max"};
+    cad::games::launchGame(two);
+    draws = {0.6, 0.999};  // +200 on offer
+    f.question_Click();
+    const int cell = f.Label_question->Caption().toInt();
+    cursorTo(1, cell == 4 ? 5 : 4);
+    cursorTo(2, cell);
+    f.Label_score->setCaption("600");
+    f.Label_scoreB->setCaption("400");
+    f.ValidateAnswer(2);  // player 2 right: "VRAI", 400 + 100 + 200
+    f.Label_timer->setCaption("87");
+    ok &= save(shoot(f), out + "/Form_jeux_deux_joueurs.png");
+    End();
+    flushDeletes();
+    links = {};
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -345,6 +405,7 @@ int main(int argc, char** argv)
     bool ok = warningAndMessageBox(out);
     ok &= playerScreens(out);
     ok &= exerciseScreens(out);
+    ok &= gamesScreens(out);
     ok &= optionsPanels(out);
     return ok ? 0 : 1;
 }

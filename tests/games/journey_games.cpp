@@ -1,0 +1,168 @@
+// A journey on a real X display: a one-player and a two-player game started
+// from the launch entry point, played with both players' keys as the keyboard
+// sends them (xdotool, Num Lock on and off), and ended by the clock. The clock
+// is a manual one, so each game's time passes at once. Prints one line per
+// check and exits with the number of failed checks.
+//   games_journey <source folder> [screenshot folder]
+#include "forms/Form.h"
+#include "forms/Runtime.h"
+#include "games/Form_jeux.h"
+#include "games/GameLaunch.h"
+#include "shell/Clock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string_view>
+
+using namespace cad;
+using games::kListenCell;
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const char* what)
+{
+    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what);
+    std::fflush(stdout);
+    if (!ok)
+        ++failures;
+}
+
+// Lets the events the X server holds for us arrive, until `done` or the time is up.
+bool pump(const std::function<bool()>& done = {}, int ms = 400)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done && done())
+            return true;
+    }
+    return !done || done();
+}
+
+void xdotool(const QStringList& args)
+{
+    QProcess::execute(QStringLiteral("xdotool"), args);
+}
+
+// Keys as the keyboard sends them to the focused window.
+void keys(Form_jeux& f, const QStringList& names)
+{
+    xdotool({"windowfocus", "--sync", QString::number(f.winId())});
+    for (const QString& name : names) {
+        xdotool({"key", "--delay", "30", name});
+        pump({}, 300);
+    }
+}
+
+void clickOn(forms::Control& c)
+{
+    const QPoint p = c.widget()->mapToGlobal(c.widget()->rect().center());
+    xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
+    pump({}, 300);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Cadencello");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: games_journey <source folder> [screenshot folder]\n");
+        return 2;
+    }
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    const QString shots = argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : QString();
+    QTemporaryDir game;
+    if (!game.isValid() || !QDir::setCurrent(game.path()) ||
+        !QFile::copy(source + "/resources/rythme.sty", "rythme.sty"))
+        return 2;
+    auto clock = std::make_shared<shell::ManualClock>();
+    shell::setClock(clock);
+    forms::setEndAction([] {});
+
+    const std::map<std::string_view, QString> settings = {
+        {"volume", "40"},   {"tempo", "100"},   {"instruments", "23"}, {"chrono", "20"}, {"balancino", "0"},
+        {"compteur", "1"},  {"reponse", "1"},   {"bonus", "0"},        {"prof_v", "1"},  {"prof_f", "1"},
+        {"prof_v2", "1"},   {"prof_f2", "1"}};
+    std::vector<GameEnd> endings;
+    auto& links = Form_jeux::links();
+    links.record = [&](std::string_view field) {
+        const auto it = settings.find(field);
+        return it == settings.end() ? QStringLiteral("0") : it->second;
+    };
+    // Start position 24: the first question is position 25, cell 10. No bonus is drawn.
+    links.draw = [] { return 0.99; };
+    links.gameEnded = [&](const GameEnd& e) { endings.push_back(e); };
+
+    // One player: Down reaches cell 10 from the listen-again cell, Space answers.
+    games::launchGame({"score1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, false, "Pia", ""});
+    Form_jeux& f = forms::get<Form_jeux>();
+    pump([&] { return f.isVisible(); }, 3000);
+    check(f.isVisible(), "the games screen is shown for one player");
+    clickOn(*f.question);
+    check(f.Timer2->Enabled(), "\"Jouer/Rejouer\" starts the game");
+    check(f.Label_question->Caption() == "10", "the first question asks cell 10");
+    keys(f, {"Down"});
+    check(f.cursorCell(1) == 10, "Down moves player 1 onto cell 10");
+    keys(f, {"space"});
+    check(f.Label_score->Caption() == "100" && f.Label_vrai->Visible(), "Space answers right: 100 and VRAI");
+    keys(f, {"Up"});
+    check(f.cursorCell(1) == 10, "no key acts while VRAI shows");
+    clock->advance(2000);
+    check(!f.Label_vrai->Visible() && f.Label_question->Caption() == "1", "2 s later the next question, cell 1");
+    keys(f, {"shift+Left", "space"});
+    check(f.cursorCell(1) == 9 && f.Label_score->Caption() == "0" && f.Label_faux->Visible(),
+          "Shift+Left moves, Space on cell 9 answers wrong: -100 and FAUX");
+    if (!shots.isEmpty())
+        f.grab().save(shots + "/journey_un_joueur.png");
+    clock->advance(300 * 1000);
+    check(endings.size() == 1 && !endings[0].twoPlayers && endings[0].score1 == "0" &&
+              endings[0].name1 == "Pia :" && endings[0].launchKey == "score1",
+          "the one-player game ends once at 300 s with its score");
+
+    // Two players, 20 seconds; Num Lock on for player 2's keypad.
+    games::launchGame({"2", {470, 471, 472, 473, 474, 475, 476, 477, 478, 479, 480, 481, 482, 483}, true, "Pia",
+                       "Max"});
+    pump({}, 300);
+    // The duration box still holds the one-player game's 300 seconds; a shorter game.
+    f.Text_chrono->setText("20");
+    clickOn(*f.question);
+    check(f.Label_timer->Caption() == "20" && f.Timer2->Enabled(), "the two-player game starts with 20 s");
+    keys(f, {"Right", "space"});
+    check(f.cursorCell(1) == 8 && f.Label_score->Caption() == "-100" && f.Label_faux->Visible(),
+          "player 1: Right then Space on cell 8 answers wrong");
+    // A new X server starts with Num Lock off.
+    keys(f, {"Num_Lock", "KP_5", "KP_1"});
+    check(f.cursorCell(2) == 4, "player 2: keypad 5 then 1 move up and left (Num Lock on)");
+    keys(f, {"KP_3", "KP_2", "KP_2"});
+    check(f.cursorCell(2) == 10, "player 2: keypad 3, 2, 2 reach cell 10");
+    keys(f, {"KP_0"});
+    check(f.Label_scoreB->Caption() == "100" && f.Label_vrai->Visible(), "player 2: keypad 0 answers right");
+    clock->advance(2000);
+    // With Num Lock off keypad 4 sends the left arrow of the keypad.
+    keys(f, {"Num_Lock", "KP_Left"});
+    check(f.cursorCell(1) == kListenCell && f.cursorCell(2) == 10,
+          "Num Lock off: keypad 4 is Left and moves player 1");
+    keys(f, {"Num_Lock"});
+    if (!shots.isEmpty())
+        f.grab().save(shots + "/journey_deux_joueurs.png");
+    clock->advance(20 * 1000);
+    check(endings.size() == 2 && endings[1].twoPlayers && endings[1].score2 == "100" && endings[1].score1 == "-100",
+          "the two-player game ends once with both scores");
+    keys(f, {"Left"});
+    check(f.cursorCell(1) == kListenCell, "no key acts after the end");
+    forms::End();
+    return failures;
+}

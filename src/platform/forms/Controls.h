@@ -240,6 +240,8 @@ public:
     QString Text() const;
 
 protected:
+    // Click comes with a choice, not with every press on the list.
+    bool hasOwnClick() const override { return true; }
     void focusInEvent(QFocusEvent* e) override;
 
 private:
@@ -267,6 +269,10 @@ public:
     void setText(const QString& text);
 
     Handler Change;
+
+protected:
+    // Click comes with a choice, not with the press that opens the list.
+    bool hasOwnClick() const override { return true; }
 
 private:
     int style_;

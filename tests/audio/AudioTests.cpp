@@ -373,4 +373,5 @@ TEST_P(SdlDeviceFormats, RunsOnTheDummyDriver)
     EXPECT_EQ(device.framesRendered(), frozen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, SdlDeviceFormats, ::testing::Values(SampleFormat::F32, SampleFormat::S16));
+INSTANTIATE_TEST_SUITE_P(Formats, SdlDeviceFormats, ::testing::Values(SampleFormat::F32, SampleFormat::S16),
+                         [](const auto& info) { return std::string(info.param == SampleFormat::F32 ? "F32" : "S16"); });

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -94,12 +95,20 @@ TEST_F(PlayerTableTest, MissingFileIsCreatedWithTheTableAndItsDefaults)
     EXPECT_FALSE(dc.hasCurrent());
     EXPECT_TRUE(dc.list().empty());
 
-    std::vector<std::string> expected{"id"};
-    for (const auto& c : cad::db::columns())
-        expected.emplace_back(c.name);
-    EXPECT_EQ(rawColumns(file()), expected);
-    EXPECT_EQ(expected.size(), 47u);
-    EXPECT_NE(std::find(expected.begin(), expected.end(), "cog_v2"), expected.end());
+    // The row identity and the 46 fields, each TEXT; columns are reached by name.
+    std::vector<std::string> expected{
+        "id",           "Nom",           "password",     "jeu_binaire",   "jeu_binaire2", "jeu_ternaire",
+        "volume",       "tempo",         "instruments",  "chrono",        "fond",         "balancino",
+        "compteur",     "reponse",       "bonus",        "prof_v",        "prof_f",       "prof_v2",
+        "prof_f2",      "espace_v",      "espace_f",     "espace_v2",     "espace_f2",    "cowboy_v",
+        "cowboy_f",     "cowboy_v2",     "cowboy_f2",    "voiture_v",     "voiture_f",    "voiture_v2",
+        "voiture_f2",   "ordinateur_v",  "ordinateur_f", "ordinateur_v2", "ordinateur_f2", "cheval_v",
+        "cheval_f",     "cheval_v2",     "cheval_f2",    "train_v",       "train_f",      "train_v2",
+        "train_f2",     "coq_v",         "coq_f",        "cog_v2",        "coq_f2"};
+    std::vector<std::string> actual = rawColumns(file());
+    std::sort(actual.begin(), actual.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(actual, expected);
 
     // A new row holds the column defaults: empty texts, and "1"/"0" for every
     // player-2 switch (prof on, the other sets off).
@@ -173,6 +182,35 @@ TEST_F(PlayerTableTest, AddNewUpdateAndCancelReachTheFileOnlyOnUpdate)
     EXPECT_EQ(names(again), (std::vector<std::string>{"Anna", "Ben"}));
     EXPECT_EQ(again.bookmark(), anna);  // first row
     EXPECT_EQ(again.field("volume"), "55");
+}
+
+// Cancelling a new row goes back to the row the control stood on before it, whichever
+// that was, even when the new row was started twice.
+TEST_F(PlayerTableTest, CancellingANewRowReturnsToTheRowItWasStartedFrom)
+{
+    DataControl dc;
+    dc.open(file());
+    const Bookmark marks[] = {addPlayer(dc, "Anna", "10"), addPlayer(dc, "Ben", "20"), addPlayer(dc, "Cleo", "30")};
+    const struct {
+        int from;
+        int addNews;
+        const char* name;
+        const char* volume;
+    } cases[] = {{1, 1, "Ben", "20"}, {2, 1, "Cleo", "30"}, {0, 1, "Anna", "10"}, {2, 2, "Cleo", "30"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("from ") + c.name + ", new row started " + std::to_string(c.addNews) + "x");
+        dc.moveTo(marks[c.from]);
+        for (int i = 0; i < c.addNews; ++i) {
+            dc.addNew();
+            dc.setField("Nom", "Ghost");
+        }
+        dc.cancelUpdate();
+        EXPECT_FALSE(dc.isNewRow());
+        EXPECT_EQ(dc.bookmark(), marks[c.from]);
+        EXPECT_EQ(dc.field("Nom"), c.name);
+        EXPECT_EQ(dc.field("volume"), c.volume);
+    }
+    EXPECT_EQ(names(dc), (std::vector<std::string>{"Anna", "Ben", "Cleo"}));
 }
 
 TEST_F(PlayerTableTest, BookmarksAndDuplicateNamesInTableOrder)

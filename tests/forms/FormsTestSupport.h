@@ -7,9 +7,16 @@
 #include "shell/Clock.h"
 #include "shell/Screen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -82,6 +89,64 @@ inline void keyPress(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoMod
 {
     QKeyEvent e(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &e);
+}
+
+// Picking in a list as a user does, never through the list's index property.
+// A list box: a click on the item's row.
+inline void clickItem(QListWidget* list, int row)
+{
+    QListWidgetItem* item = list->item(row);
+    list->scrollToItem(item);
+    mouseClick(list->viewport(), list->visualItemRect(item).center());
+}
+
+// A drop-down list: a click on its arrow opens it; then a click on the item's row,
+// or the arrow keys and Enter, choose and close it.
+inline QAbstractItemView* openList(QComboBox* box)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    opt.subControls = QStyle::SC_All;
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, box);
+    // What the screens posted before (their showing and activation) is handled
+    // first, as on a desktop before a user's click; it would close the list.
+    QCoreApplication::processEvents();
+    mouseClick(box, arrow.center());
+    QAbstractItemView* view = box->view();
+    return view->isVisible() ? view : nullptr;
+}
+
+// Lets `ms` milliseconds of real time pass, handling events meanwhile.
+inline void waitMs(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+inline void clickItem(QComboBox* box, int row)
+{
+    QAbstractItemView* view = openList(box);
+    if (!view)
+        return;
+    const QPoint p = view->visualRect(view->model()->index(row, 0)).center();
+    sendMouse(view->viewport(), QEvent::MouseMove, p, Qt::NoButton);
+    // An open list takes no release that comes within a double-click time of the
+    // click that opened it: a user's second click comes later.
+    waitMs(QApplication::doubleClickInterval() + 50);
+    mouseClick(view->viewport(), p);
+}
+
+inline void keyToItem(QComboBox* box, int row)
+{
+    QAbstractItemView* view = openList(box);
+    if (!view)
+        return;
+    keyPress(view, Qt::Key_Home);
+    for (int i = 0; i < row; ++i)
+        keyPress(view, Qt::Key_Down);
+    keyPress(view, Qt::Key_Return);
 }
 
 } // namespace cad::testing

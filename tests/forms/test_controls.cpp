@@ -226,6 +226,60 @@ TEST_F(ControlsTest, ComboBoxFilledByCodeStartsEmptyAndRaisesClickOnChoice)
     EXPECT_EQ(cb.Text(), "");
 }
 
+// A pick by the user, with the mouse or the keys, raises Click once and chooses
+// the item; a list box and a drop-down list alike.
+TEST_F(ControlsTest, AUsersPickInAListRaisesClickOnce)
+{
+    auto& list = c<ListBox>("List1");
+    auto& combo = c<ComboBox>("Combo1");
+    panel().Show();
+    const struct {
+        const char* how;
+        std::function<void(int)> pick;
+        Control* control;
+        std::function<int()> index;
+        std::function<QString()> text;
+    } cases[] = {
+        {"list box, mouse", [&](int r) { cad::testing::clickItem(&list, r); }, &list,
+         [&] { return list.ListIndex(); }, [&] { return list.Text(); }},
+        {"drop-down list, mouse", [&](int r) { cad::testing::clickItem(&combo, r); }, &combo,
+         [&] { return combo.ListIndex(); }, [&] { return combo.Text(); }},
+        {"drop-down list, keys", [&](int r) { cad::testing::keyToItem(&combo, r); }, &combo,
+         [&] { return combo.ListIndex(); }, [&] { return combo.Text(); }},
+    };
+    for (const char* name : {"Ann", "Ben", "Cleo"}) {
+        list.AddItem(name);
+        combo.AddItem(name);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        int clicks = 0;
+        std::vector<QString> seen;
+        c.control->Click = [&] {
+            ++clicks;
+            seen.push_back(c.text());
+        };
+        c.pick(2);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(c.index(), 2);
+        EXPECT_EQ(seen, std::vector<QString>{"Cleo"}) << "the handler sees the item picked";
+        c.pick(1);
+        EXPECT_EQ(clicks, 2);
+        EXPECT_EQ(c.text(), "Ben");
+        c.control->Click = {};
+    }
+    // In a list box each arrow key moves the choice by one row, and each move is a pick.
+    int clicks = 0;
+    list.Click = [&] { ++clicks; };
+    list.setFocus();
+    cad::testing::keyPress(&list, Qt::Key_Up);
+    EXPECT_EQ(list.Text(), "Ann");
+    cad::testing::keyPress(&list, Qt::Key_Down);
+    cad::testing::keyPress(&list, Qt::Key_Down);
+    EXPECT_EQ(list.Text(), "Cleo");
+    EXPECT_EQ(clicks, 3);
+}
+
 TEST_F(ControlsTest, TextBoxTextRaisesChangeAndKeyPressCanReplaceOrDropKeys)
 {
     auto& t = c<TextBox>("Text1");

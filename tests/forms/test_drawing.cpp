@@ -174,12 +174,23 @@ TEST_F(DrawingTest, FrameBorderColourIsReadBackAndDrawn)
 
 TEST_F(DrawingTest, CentringUsesTheShellScreenSize)
 {
-    const std::tuple<int, int> screens[] = {{1024, 768}, {800, 600}, {1280, 1024}};
-    for (auto [w, h] : screens) {
-        cad::shell::setScreenSize(w, h);
-        Canvas& c = canvas();
-        c.centreOnScreen();
-        EXPECT_EQ(c.Left(), (w * 15 - 6000) / 2 / 15 * 15);
-        EXPECT_EQ(c.pos(), QPoint((w * 15 - 6000) / 2 / 15, (h * 15 - 4500) / 2 / 15));
+    // The 6000 x 4500 twip canvas (400 x 300 pixels) with half of the room left on each side.
+    const struct {
+        int width, height;  // the screen, in pixels
+        int left;           // twips
+        QPoint pos;         // pixels
+    } cases[] = {
+        {1024, 768, 4680, {312, 234}},
+        {800, 600, 3000, {200, 150}},
+        {1280, 1024, 6600, {440, 362}},
+        {799, 601, 2985, {199, 150}},  // half a pixel of room left over on each axis
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        cad::shell::setScreenSize(c.width, c.height);
+        Canvas& canvas = this->canvas();
+        canvas.centreOnScreen();
+        EXPECT_EQ(canvas.Left(), c.left);
+        EXPECT_EQ(canvas.pos(), c.pos);
     }
 }

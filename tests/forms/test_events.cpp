@@ -218,15 +218,12 @@ TEST_F(EventsTest, ErrorEscapingAUserEventShowsTheStandardMessageAndEnds)
     Board& b = board();
     b.Show();
     auto& l = b.control<Label>("Label_jouer");
-    bool after = false;
-    l.Click = [&] {
-        throw RuntimeError(13, "Type mismatch");
-        after = true;
-    };
-    cad::testing::mouseClick(&l);
+    l.Click = [] { throw RuntimeError(13, "Type mismatch"); };
+    // The error stops at the edge of the event: it never reaches the code that
+    // delivered the click.
+    EXPECT_NO_THROW(cad::testing::mouseClick(&l));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Run-time error '13':\n\nType mismatch");
-    EXPECT_FALSE(after);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(isLoaded<Board>());
 }

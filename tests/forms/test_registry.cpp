@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <string>
+
 using namespace cad::forms;
 using cad::testing::ScreensTest;
 
@@ -249,18 +251,21 @@ TEST_F(RegistryTest, ModalShowWaitsBlocksOtherScreensAndLetsTheirTimersTick)
     Dialog& dialog = get<Dialog>();
     bool sawModal = false;
     bool otherBlocked = false;
+    std::vector<std::string> order;
     setModalObserver([&](Form& shown) {
+        order.push_back("waiting");
         sawModal = &shown == &dialog && dialog.isModal();
         otherBlocked = QApplication::activeModalWidget() == &dialog;
         // Time passes while the modal screen waits; the other screen's timer ticks.
         clock->advance(100);
         EXPECT_EQ(other.ticks, 10);
         dialog.Unload();
+        order.push_back(isLoaded<Dialog>() ? "still loaded" : "unloaded");
     });
-    bool after = false;
     dialog.Show(vbModal);
-    after = true;
-    EXPECT_TRUE(after);
+    order.push_back("Show returned");
+    // The caller goes on only once the screen it waited for is gone.
+    EXPECT_EQ(order, (std::vector<std::string>{"waiting", "unloaded", "Show returned"}));
     EXPECT_TRUE(sawModal);
     EXPECT_TRUE(otherBlocked);
     EXPECT_EQ(other.ticks, 10);

@@ -167,38 +167,33 @@ TEST_F(VirtualJoystick, IsListedAndReportsItsCapabilities)
     EXPECT_EQ(caps.axisPresent, present);
 }
 
-TEST_F(VirtualJoystick, EachAxisEndAndCentre)
+// Each axis on its own: its ends and centre, and where X and Y have a dead zone and a
+// saturation, what a small push or a push short of the end reads. The other axes stay
+// centred and the absent sliders at 0.
+TEST_F(VirtualJoystick, EachAxisReadsOnItsOwnWithItsDeadZoneAndSaturation)
 {
     struct Case { int axis; int16_t raw; int32_t expected; };
     const Case cases[] = {
+        // Ends and centre.
         {0, 32767, 10000}, {0, -32768, 0}, {0, 0, 5000},
         {1, 32767, 10000}, {1, -32768, 0}, {1, 0, 5000},
         {2, 32767, 10000}, {2, -32768, 0}, {3, 32767, 10000}, {3, -32768, 0},
-        {4, 32767, 10000}, {4, -32768, 0}, {5, 32767, 10000}, {5, -32768, 0}};
-    for (const auto& c : cases) {
-        resetAll();
-        SDL_JoystickSetVirtualAxis(device, c.axis, c.raw);
-        const JoyState s = read();
-        EXPECT_EQ(s.axes[size_t(c.axis)], c.expected) << "axis " << c.axis << " raw " << c.raw;
-        for (int other = 0; other < kVirtualAxes; ++other)
-            if (other != c.axis)
-                EXPECT_EQ(s.axes[size_t(other)], 5000) << "axis " << other;
-        EXPECT_EQ(s.axes[6], 0);  // absent sliders
-    }
-}
-
-TEST_F(VirtualJoystick, DeadZoneAndSaturationActOnTheirOwnAxis)
-{
-    struct Case { int axis; int16_t raw; int32_t expected; };
-    const Case cases[] = {
+        {4, 32767, 10000}, {4, -32768, 0}, {5, 32767, 10000}, {5, -32768, 0},
+        // X and Y: a small push is in the dead zone, a push near the end saturates.
         {0, 3000, 5000}, {0, -3200, 5000}, {0, 31500, 10000}, {0, -31500, 0}, {0, 16383, 7353},
         {1, 3000, 5000}, {1, 31500, 10000},
         // Z has neither: a small push shows, a push short of the end is not the end.
         {2, 3000, 5458}, {2, 31500, 9807}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " raw " << c.raw);
         resetAll();
         SDL_JoystickSetVirtualAxis(device, c.axis, c.raw);
-        EXPECT_EQ(read().axes[size_t(c.axis)], c.expected) << "axis " << c.axis << " raw " << c.raw;
+        const JoyState s = read();
+        EXPECT_EQ(s.axes[size_t(c.axis)], c.expected);
+        for (int other = 0; other < kVirtualAxes; ++other)
+            if (other != c.axis)
+                EXPECT_EQ(s.axes[size_t(other)], 5000) << "axis " << other;
+        EXPECT_EQ(s.axes[6], 0);  // absent sliders
     }
 }
 

@@ -170,10 +170,12 @@ protected:
         return -1;
     }
 
-    // Picks a name in the list, types a password and presses "Suivant".
+    // Picks a name in the list as a player does (the list opened with a click,
+    // the row chosen with the keys), types a password and presses "Suivant".
     void login(Form_joueurs& j, int index, const QString& typed)
     {
-        j.DBCombo1->setListIndex(index);
+        keyToItem(j.DBCombo1, index);
+        ASSERT_EQ(j.DBCombo1->ListIndex(), index) << "the pick reached the list";
         j.Text_password_test->setText(typed);
         mouseClick(j.Label_jouer);
     }

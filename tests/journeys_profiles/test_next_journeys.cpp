@@ -114,7 +114,7 @@ TEST_F(NextJourney, TheBackdropShowsTheThemesWideBackgroundPlacedForTheScreen)
         start();
         create("Théo");
         Form_joueurs& j = get<Form_joueurs>();
-        j.DBCombo1->setListIndex(0);
+        clickItem(j.DBCombo1, 0);
         holder().Label_fond->setCaption(c.theme);
         mouseClick(j.Label_jouer);
 

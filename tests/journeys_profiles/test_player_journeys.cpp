@@ -27,10 +27,14 @@ const std::pair<const char*, const char*> kNewPlayerValues[] = {
     {"train_v", "0"},      {"train_f", "0"},      {"coq_v", "0"},        {"coq_f", "0"},
 };
 
-const char* const kPlayer2Switches[] = {"prof_v2",       "prof_f2",       "espace_v2", "espace_f2",
-                                        "cowboy_v2",     "cowboy_f2",     "voiture_v2", "voiture_f2",
-                                        "ordinateur_v2", "ordinateur_f2", "cheval_v2", "cheval_f2",
-                                        "train_v2",      "train_f2",      "cog_v2",    "coq_f2"};
+// Player 2's switches are not set for a new player: they keep the table's defaults,
+// the prof set on and every other set off.
+const std::pair<const char*, const char*> kPlayer2Defaults[] = {
+    {"prof_v2", "1"},       {"prof_f2", "1"},       {"espace_v2", "0"}, {"espace_f2", "0"},
+    {"cowboy_v2", "0"},     {"cowboy_f2", "0"},     {"voiture_v2", "0"}, {"voiture_f2", "0"},
+    {"ordinateur_v2", "0"}, {"ordinateur_f2", "0"}, {"cheval_v2", "0"}, {"cheval_f2", "0"},
+    {"train_v2", "0"},      {"train_f2", "0"},      {"cog_v2", "0"},    {"coq_f2", "0"},
+};
 
 } // namespace
 
@@ -47,11 +51,9 @@ TEST_F(PlayerJourney, ANewPlayerIsStoredWithTheNewPlayerValuesAndListed)
     EXPECT_EQ(r.at("password"), "");
     for (auto [field, value] : kNewPlayerValues)
         EXPECT_EQ(r.at(field), value) << field;
-    for (const char* field : kPlayer2Switches) {
-        const std::size_t i = cad::db::columnIndex(field);
-        ASSERT_NE(i, cad::db::npos) << field;
-        EXPECT_EQ(r.at(field), cad::db::columns()[i].defaultValue) << field << " keeps the table's default";
-        EXPECT_TRUE(r.at(field) == "1" || r.at(field) == "0") << field;
+    for (auto [field, value] : kPlayer2Defaults) {
+        ASSERT_TRUE(r.count(field)) << field;
+        EXPECT_EQ(r.at(field), value) << field;
     }
     EXPECT_EQ(r.size(), 46u + 1u) << "46 fields and the row identity";
 
@@ -120,26 +122,41 @@ TEST_F(PlayerJourney, YesWithAnEmptyPasswordOrAnEmptyNameStoresNothing)
     EXPECT_TRUE(h.isVisible());
 }
 
-TEST_F(PlayerJourney, CancelStoresNothingAndBringsBackTheEmptyList)
+// "Annuler" stores nothing and the holder shows again the row it stood on: the
+// player just made, or the one picked last in the list, whichever row that is.
+TEST_F(PlayerJourney, CancelStoresNothingAndBringsBackTheRowShownBefore)
 {
     start();
     create("Eve");
-    mouseClick(get<Form_joueurs>().Command_nouveau);
-    Form_nouveau_joueur& h = holder();
-    EXPECT_EQ(h.Text_nom->Text(), "") << "the new row starts empty";
-    h.Text_nom->setText("Frank");
-    mouseClick(h.Label_cancel);
-    flushDeletes();
+    create("Finn", QString("pw"));
+    const struct {
+        const char* pick;  // picked before "Nouveau joueur"; nullptr: none since Finn was made
+        const char* shown;
+    } cases[] = {{nullptr, "Finn"}, {"Eve", "Eve"}, {"Finn", "Finn"}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.pick ? c.pick : "no pick");
+        Form_joueurs& before = get<Form_joueurs>();
+        if (c.pick)
+            clickItem(before.DBCombo1, indexOf(before, c.pick));
+        mouseClick(before.Command_nouveau);
+        Form_nouveau_joueur& h = holder();
+        EXPECT_EQ(h.Text_nom->Text(), "") << "the new row starts empty";
+        h.Text_nom->setText("Ghost");
+        mouseClick(h.Label_cancel);
+        flushDeletes();
 
-    const auto all = rows();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].at("Nom"), "Eve");
-    Form_joueurs& j = get<Form_joueurs>();
-    EXPECT_TRUE(j.isVisible());
-    EXPECT_FALSE(h.isVisible());
-    EXPECT_EQ(j.DBCombo1->ListCount(), 1);
-    EXPECT_EQ(j.DBCombo1->Text(), "");
-    EXPECT_EQ(h.Text_nom->Text(), "Eve") << "the holder shows the stored row again";
+        const auto all = rows();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(all[0].at("Nom"), "Eve");
+        EXPECT_EQ(all[1].at("Nom"), "Finn");
+        Form_joueurs& j = get<Form_joueurs>();
+        EXPECT_TRUE(j.isVisible());
+        EXPECT_FALSE(h.isVisible());
+        EXPECT_EQ(j.DBCombo1->ListCount(), 2);
+        EXPECT_EQ(j.DBCombo1->Text(), "");
+        EXPECT_EQ(h.Text_nom->Text(), c.shown) << "the holder shows the stored row again";
+        EXPECT_EQ(isHashForm(h.Text_password->Text().toStdString()), std::string(c.shown) == "Finn");
+    }
 }
 
 TEST_F(PlayerJourney, TwoPlayersMayShareANameAndEachIsPickedOnItsOwnRow)
@@ -153,13 +170,19 @@ TEST_F(PlayerJourney, TwoPlayersMayShareANameAndEachIsPickedOnItsOwnRow)
     EXPECT_EQ(j.DBCombo1->List(1), "Sam");
     EXPECT_NE(j.DBCombo1->ItemData(0), j.DBCombo1->ItemData(1));
 
+    // Picked as a player does, with the mouse and with the keys.
     const struct {
         int index;
         bool protectedRow;
-    } picks[] = {{1, true}, {0, false}, {1, true}};
+        bool mouse;
+    } picks[] = {{1, true, true}, {0, false, true}, {1, true, false}, {0, false, false}};
     for (auto p : picks) {
-        SCOPED_TRACE(p.index);
-        j.DBCombo1->setListIndex(p.index);
+        SCOPED_TRACE(std::to_string(p.index) + (p.mouse ? " by mouse" : " by keys"));
+        if (p.mouse)
+            clickItem(j.DBCombo1, p.index);
+        else
+            keyToItem(j.DBCombo1, p.index);
+        ASSERT_EQ(j.DBCombo1->ListIndex(), p.index);
         EXPECT_EQ(j.Text_password_test->Enabled(), p.protectedRow);
         EXPECT_EQ(j.Label_password->Enabled(), p.protectedRow);
         EXPECT_EQ(isHashForm(holder().Text_password->Text().toStdString()), p.protectedRow)

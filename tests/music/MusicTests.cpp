@@ -149,6 +149,41 @@ INSTANTIATE_TEST_SUITE_P(TempoSeries, OnsetTiming, ::testing::Values(
                std::to_string(c.factorDen) + "_ppq" + std::to_string(c.ppq);
     });
 
+// An onset whose exact frame is a block's first frame starts that block, not the one
+// before; the neighbouring ticks fall just before and just after it.
+TEST_F(MusicTest, AnOnsetOnABlockBoundaryStartsThatBlock)
+{
+    struct Case {
+        double tempo;
+        uint32_t tick;  // of 480 per quarter
+        int64_t frame;  // the start of the block that sends it
+    };
+    const Case cases[] = {
+        // Tempo 100: a tick lasts 55.125 frames; tick 512 is frame 28224 = 441 x 64.
+        {100, 511, 28160}, {100, 512, 28224}, {100, 513, 28224}, {100, 1024, 56448},
+        // Tempo 300: 18.375 frames a tick; tick 512 is frame 9408 = 147 x 64.
+        {300, 511, 9344}, {300, 512, 9408},
+        // Tempo 150: 36.75 frames a tick; tick 256 is frame 9408.
+        {150, 255, 9344}, {150, 256, 9408},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "tempo " << c.tempo << " tick " << c.tick);
+        perf->stopAll();
+        {
+            std::lock_guard lock(logMutex);
+            log.clear();
+        }
+        perf->sendTempo(perf->musicTime(), c.tempo);
+        static_cast<void>(device.render(kBlockFrames));  // the tempo takes effect
+        const int64_t origin = device.framesRendered();
+        perf->playSegment(Segment::fromMotif(motif({c.tick}), 480));
+        static_cast<void>(device.render(int(c.frame) + 2 * kBlockFrames, 512));
+        const auto on = noteOns();
+        ASSERT_EQ(on.size(), 1u);
+        EXPECT_EQ(on[0].frame - origin, c.frame);
+    }
+}
+
 // The sound itself: a percussive note is silent before its block and sounds in it.
 TEST_F(MusicTest, SoundBeginsInTheOnsetBlock)
 {
@@ -212,6 +247,51 @@ TEST_F(MusicTest, TempoMessageMidMotifChangesTheLaterOnsets)
         EXPECT_EQ(on[i].frame, blockOf(expected)) << "tick " << ticks[i];
     }
     EXPECT_DOUBLE_EQ(perf->tempo(), 200);
+}
+
+// A tempo change takes effect at the first frame at or after its music time, to the
+// frame. After a slow-down to a thousandth, a change one frame early or late moves the
+// later onsets by 999 frames, many blocks; after a speed-up, by nearly one frame, which
+// shows on an onset just short of a block's end. Motif ticks are music ticks here.
+TEST(MusicTempoChange, TakesEffectAtTheFirstFrameAtOrAfterItsTime)
+{
+    struct Case {
+        double before;
+        int64_t at;  // music time of the change
+        double after;
+        uint32_t tick;
+        int64_t frame;  // the start of the block that sends the note
+    };
+    const Case cases[] = {
+        // At 1000 a music tick lasts 441/128 frames: time 128 is frame 441 exactly.
+        // At 1 a music tick lasts 3445.3125 frames.
+        {1000, 128, 1, 129, 3840},  // 441 + 3445.3125
+        {1000, 128, 1, 130, 7296},  // 441 + 2 x 3445.3125
+        // Time 129 is frame 444.45: tempo 1 from frame 445 on.
+        {1000, 129, 1, 130, 3328},  // 3335.625
+        {1000, 129, 1, 131, 6720},  // 6780.9375
+        // Time 1 at tempo 1 is frame 3445.3125: tempo 1000 from frame 3446 on.
+        {1, 1, 1000, 41, 3520},     // 3583.81, 0.19 frame short of the next block
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.before << " -> " << c.after << " at " << c.at << ", tick " << c.tick);
+        audio::MemoryDevice device;
+        auto engine = Engine::create();
+        ASSERT_TRUE(engine);
+        device.mixer().addSource(engine);
+        auto perf = engine->createPerformance();
+        std::vector<int64_t> onsets;
+        perf->setDispatchHook([&](const Dispatch& d) {
+            if (d.noteOn)
+                onsets.push_back(d.frame);
+        });
+        perf->sendTempo(0, c.before);
+        perf->sendTempo(c.at, c.after);
+        perf->playSegment(Segment::fromMotif(motif({c.tick}), kMusicTicksPerQuarter));
+        static_cast<void>(device.render(int(c.frame) + 2 * kBlockFrames, 512));
+        ASSERT_EQ(onsets.size(), 1u);
+        EXPECT_EQ(onsets[0], c.frame);
+    }
 }
 
 TEST_F(MusicTest, TempoAtTheCurrentMusicTimeAppliesToWhatPlaysAndWhatFollows)
@@ -300,23 +380,22 @@ std::vector<float> organAt(int32_t mB, int performances = 1, uint8_t velocity = 
 }
 } // namespace
 
-TEST(MasterVolume, FollowsHundredthsOfADecibel)
+// The level follows the master volume in hundredths of a decibel (an RMS ratio of
+// 10^(mB / 2000)), and -10000 or below is silence.
+TEST(MasterVolume, FollowsHundredthsOfADecibelDownToSilence)
 {
     const double reference = rms(organAt(0), 2 * 4096);
     ASSERT_GT(reference, 0.005);
     ASSERT_LT(peak(organAt(0)), 0.9f);  // the reference stays below the limiter
-    for (int32_t mB : {-600, -2450, -4000}) {
-        const double level = rms(organAt(mB), 2 * 4096);
-        EXPECT_NEAR(level / reference, std::pow(10.0, mB / 2000.0), 0.01 * std::pow(10.0, mB / 2000.0))
-            << mB;
-    }
-}
-
-TEST(MasterVolume, MinusTenThousandIsSilence)
-{
-    for (int32_t mB : {-10000, -12000}) {
-        const auto out = organAt(mB);
-        EXPECT_FLOAT_EQ(peak(out), 0.0f) << mB;
+    struct Case { int32_t mB; double ratio; };
+    const Case cases[] = {{-600, 0.501187}, {-2450, 0.0595662}, {-4000, 0.01}, {-10000, 0}, {-12000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mB);
+        const auto out = organAt(c.mB);
+        if (c.ratio == 0)
+            EXPECT_FLOAT_EQ(peak(out), 0.0f);
+        else
+            EXPECT_NEAR(rms(out, 2 * 4096) / reference, c.ratio, 0.01 * c.ratio);
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace cad::startup;
 
 namespace {
@@ -13,6 +15,11 @@ struct Size {
 };
 
 class BackdropPlacementTest : public ::testing::TestWithParam<Size> {};
+
+std::string sizeName(const ::testing::TestParamInfo<Size>& info)
+{
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 TEST_P(BackdropPlacementTest, PlacesThePictureForTheScreenSize)
 {
@@ -33,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Size{1280, 960, -200, -45}, Size{1280, 800, -200, -125},
                       Size{1280, 768, -200, -141}, Size{1280, 720, -200, -165},
                       Size{1152, 864, -264, -93}, Size{1088, 612, -296, -219},
-                      Size{1440, 900, -120, -75}, Size{960, 600, -360, -225}));
+                      Size{1440, 900, -120, -75}, Size{960, 600, -360, -225}),
+    sizeName);
 
 // Any other size keeps the picture's corner at the screen's corner, even where
 // centring would be possible.
@@ -42,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Size{800, 600, 0, 0}, Size{1024, 768, 0, 0}, Size{1680, 1050, 0, 0},
                       Size{1920, 1080, 0, 0}, Size{2560, 1440, 0, 0}, Size{1366, 768, 0, 0},
                       Size{1600, 1200, 0, 0}, Size{1024, 1280, 0, 0}, Size{600, 960, 0, 0},
-                      Size{1280, 1023, 0, 0}, Size{0, 0, 0, 0}));
+                      Size{1280, 1023, 0, 0}, Size{0, 0, 0, 0}),
+    sizeName);
 
 TEST(Backdrop, ThemeWordNamesTheWidePicture)
 {

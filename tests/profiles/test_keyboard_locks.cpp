@@ -43,7 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Decision{{false, true, false}, {true, true, false}},
                       Decision{{false, false, true}, {true, false, true}},
                       Decision{{true, true, true}, {false, true, true}},
-                      Decision{{false, true, true}, {true, true, true}}));
+                      Decision{{false, true, true}, {true, true, true}}),
+    [](const ::testing::TestParamInfo<Decision>& info) {
+        const LockState& s = info.param.state;
+        return std::string(s.numLock ? "NumOn" : "NumOff") + (s.capsLock ? "_CapsOn" : "_CapsOff") +
+               (s.scrollLock ? "_ScrollOn" : "_ScrollOff");
+    });
 
 // A backend that holds a state and records what it is asked to do.
 class RecordingLocks : public KeyboardLockBackend {
@@ -103,7 +108,10 @@ TEST(KeyboardLocks, OnlyX11GetsABackendThatChangesAnything)
     X11KeyboardLocks nowhere(":32767");  // no such display
     EXPECT_FALSE(nowhere.connected());
     EXPECT_EQ(nowhere.read(), std::nullopt);
-    setLockKeys(nowhere);  // harmless
+    // Asked to change the locks anyway, it touches no display and stays as it was.
+    nowhere.apply({true, true, true});
+    EXPECT_FALSE(nowhere.connected());
+    EXPECT_EQ(nowhere.read(), std::nullopt);
 }
 
 // A private X server for one test, on a display number it picks itself.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -22,10 +23,15 @@ protected:
     int saved = 0;
 };
 
+// Unless told otherwise the program hashes with 600,000 rounds, and says so in the
+// stored form.
 TEST_F(PasswordHashTest, DefaultCostIsTheSlowOne)
 {
-    EXPECT_GE(kDefaultPasswordIterations, 600000);
-    EXPECT_EQ(saved, kDefaultPasswordIterations);
+    EXPECT_EQ(saved, 600000);
+    setPasswordIterations(saved);
+    const std::string h = hashPassword("Rythme");
+    EXPECT_EQ(h.rfind("pbkdf2-sha256$600000$", 0), 0u) << h;
+    EXPECT_TRUE(passwordMatches("Rythme", h));
 }
 
 TEST_F(PasswordHashTest, HashFormHidesThePasswordAndUsesAFreshSalt)
@@ -66,10 +72,16 @@ TEST_F(PasswordHashTest, StoredCostIsTheOneUsedToCheck)
 
 // The password match: stored value (empty, hash form, plain) x typed text.
 struct MatchCase {
+    const char* name;
     const char* stored;  // "#hash:<pw>" stands for the hash form of <pw>
     const char* typed;
     bool match;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << "stored \"" << c.stored << "\", typed \"" << c.typed << "\"";
+}
 
 class PasswordMatchTest : public PasswordHashTest,
                           public ::testing::WithParamInterface<MatchCase> {};
@@ -88,20 +100,27 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PasswordMatchTest,
     ::testing::Values(
         // No password stored: only an empty box goes on.
-        MatchCase{"", "", true}, MatchCase{"", "x", false}, MatchCase{"", " ", false},
+        MatchCase{"NoneStored_EmptyTyped", "", "", true}, MatchCase{"NoneStored_LetterTyped", "", "x", false},
+        MatchCase{"NoneStored_SpaceTyped", "", " ", false},
         // Hash form.
-        MatchCase{"#hash:Rythme", "Rythme", true}, MatchCase{"#hash:Rythme", "rythme", false},
-        MatchCase{"#hash:Rythme", "Rythme ", false}, MatchCase{"#hash:Rythme", "", false},
-        MatchCase{"#hash:Rythme", "Rythm", false},
+        MatchCase{"Hash_Same", "#hash:Rythme", "Rythme", true},
+        MatchCase{"Hash_OtherCase", "#hash:Rythme", "rythme", false},
+        MatchCase{"Hash_TrailingSpace", "#hash:Rythme", "Rythme ", false},
+        MatchCase{"Hash_EmptyTyped", "#hash:Rythme", "", false},
+        MatchCase{"Hash_Prefix", "#hash:Rythme", "Rythm", false},
         // A hash form stored for an empty password is still a hash form.
-        MatchCase{"#hash:", "", true}, MatchCase{"#hash:", "a", false},
+        MatchCase{"HashOfEmpty_EmptyTyped", "#hash:", "", true},
+        MatchCase{"HashOfEmpty_LetterTyped", "#hash:", "a", false},
         // Plain values from older files: exact, case-sensitive comparison.
-        MatchCase{"Rythme", "Rythme", true}, MatchCase{"Rythme", "rythme", false},
-        MatchCase{"Rythme", "Rythme ", false}, MatchCase{"Rythme", "", false},
-        MatchCase{" x ", " x ", true}, MatchCase{" x ", "x", false},
+        MatchCase{"Plain_Same", "Rythme", "Rythme", true}, MatchCase{"Plain_OtherCase", "Rythme", "rythme", false},
+        MatchCase{"Plain_TrailingSpace", "Rythme", "Rythme ", false},
+        MatchCase{"Plain_EmptyTyped", "Rythme", "", false},
+        MatchCase{"PlainWithSpaces_Same", " x ", " x ", true},
+        MatchCase{"PlainWithSpaces_Trimmed", " x ", "x", false},
         // Something that only looks like the form is a plain value.
-        MatchCase{"pbkdf2-sha256$1000$abc$def", "pbkdf2-sha256$1000$abc$def", true},
-        MatchCase{"pbkdf2-sha256$1000$abc$def", "abc", false}));
+        MatchCase{"LookAlike_Same", "pbkdf2-sha256$1000$abc$def", "pbkdf2-sha256$1000$abc$def", true},
+        MatchCase{"LookAlike_Part", "pbkdf2-sha256$1000$abc$def", "abc", false}),
+    [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PasswordHashTest, MalformedFormsAreNotHashForms)
 {

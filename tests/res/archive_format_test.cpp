@@ -49,7 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"", false, false, 0}, NameCase{"espace1680", true, false, 0},
                       NameCase{"PROF_VRAI", true, false, 0}, NameCase{"12a", true, false, 0},
                       NameCase{"-5", true, false, 0}, NameCase{std::string(255, 'x'), true, false, 0},
-                      NameCase{std::string(256, 'x'), false, false, 0}));
+                      NameCase{std::string(256, 'x'), false, false, 0}),
+    [](const ::testing::TestParamInfo<NameCase>& info) {
+        const std::string& n = info.param.name;
+        if (n.empty())
+            return std::string("Empty");
+        if (n.size() > 20)
+            return "Text" + std::to_string(n.size()) + "Long";
+        return n[0] == '-' ? "Minus" + n.substr(1) : n;
+    });
 
 TEST(KeyMatch, TextMatchesWithoutRegardToCaseAndIdsByNumber)
 {

@@ -209,7 +209,10 @@ TEST_P(LoadResPictureCases, GivesThePictureOrTheError)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, LoadResPictureCases,
-                         ::testing::Values(Source::ModuleFile, Source::OwnResources));
+                         ::testing::Values(Source::ModuleFile, Source::OwnResources),
+                         [](const auto& info) {
+                             return std::string(info.param == Source::ModuleFile ? "ModuleFile" : "OwnResources");
+                         });
 
 TEST(LoadResPicture, TheProgramsOwnFileOpenedByNameServesPictures)
 {

@@ -40,7 +40,7 @@ TEST_F(PasswordBoxTest, WritingTheMessageLoadsTheBoxCentredWithItsDesign)
     EXPECT_EQ(box.Label_quitter->Caption(), "Recommencer");
     EXPECT_EQ(box.size(), QSize(426, 161));
     EXPECT_EQ(box.borderStyle(), BorderStyle::None);
-    EXPECT_EQ(box.pos(), QPoint((1024 * 15 - 6390) / 2 / 15, (768 * 15 - 2415) / 2 / 15));
+    EXPECT_EQ(box.pos(), QPoint(299, 303)) << "centred on the 1024 x 768 screen";
 
     EXPECT_EQ(box.Shape1->geometry(), QRect(0, 0, 425, 161));
     EXPECT_EQ(box.Shape1->BorderColor(), kWindowText);

@@ -80,8 +80,9 @@ TEST_F(ResolutionTest, TooNarrowShowsTheWarningCentred)
               art.toImage().convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(r.size(), QSize(247, 177));
     // Centred before it is shown, with its drawing area's size.
-    EXPECT_EQ(r.Left(), pixelsToTwips(twipsToPixels((799 * 15 - 3705) / 2)));
-    EXPECT_EQ(r.Top(), pixelsToTwips(twipsToPixels((600 * 15 - 2655) / 2)));
+    EXPECT_EQ(r.pos(), QPoint(276, 211)) << "centred on the 799 x 600 screen";
+    EXPECT_EQ(r.Left(), 4140);
+    EXPECT_EQ(r.Top(), 3165);
     EXPECT_EQ(r.Label1->Caption(), "La résolution minimale pour pouvoir jouer avec Balancino doit être de 800 x 600");
     EXPECT_EQ(r.Label2->Caption(), "Veuillez changer la résolution!");
     EXPECT_EQ(r.Command1->Caption(), "Ok!");
@@ -120,39 +121,51 @@ TEST_F(ResolutionTest, WarningGoesOnByItselfWhenTheScreenGrows)
     EXPECT_EQ(ends, 0);
 }
 
-TEST_F(ResolutionTest, OkWhileTooNarrowOpensTheAdviceAndEnds)
+// "Ok!" while the screen is still too narrow opens the advice file and ends the
+// program, whether or not an opener starts; once it is wide enough, the game goes on.
+TEST_F(ResolutionTest, OkOpensTheAdviceAndEndsOnlyWhileTooNarrow)
 {
-    cad::shell::setScreenSize(799, 600);
-    Form_resolution& r = get<Form_resolution>();
-    cad::testing::mouseClick(r.Command1, {10, 10});
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(programs[0], "xdg-open");
-    EXPECT_EQ(opened[0], QStringList{"Change_res.txt"});
-    EXPECT_FALSE(isLoaded<Form_resolution>());
-    EXPECT_FALSE(isLoaded<Form_joueurs>());
-    EXPECT_EQ(ends, 1);
-}
-
-TEST_F(ResolutionTest, OkAfterTheScreenGrewGoesOnInstead)
-{
-    cad::shell::setScreenSize(799, 600);
-    Form_resolution& r = get<Form_resolution>();
-    cad::shell::setScreenSize(800, 600);
-    cad::testing::mouseClick(r.Command1, {10, 10});
-    EXPECT_TRUE(opened.empty());
-    EXPECT_TRUE(isLoaded<Form_joueurs>());
-    EXPECT_FALSE(isLoaded<Form_resolution>());
-    EXPECT_EQ(ends, 0);
-}
-
-TEST_F(ResolutionTest, AFailingOpenerIsNotReported)
-{
-    cad::shell::setProcessStarter([](const QString&, const QStringList&) { return false; });
-    cad::shell::setScreenSize(700, 600);
-    get<Form_resolution>().Command1->setValue(true);
-    EXPECT_TRUE(errors.empty());
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(ends, 1);
+    const struct {
+        const char* name;
+        int widthWhenPressed;
+        bool openerStarts;
+        bool advice;  // the opener was asked for the advice file
+        int ends;
+    } cases[] = {
+        {"still too narrow", 799, true, true, 1},
+        {"no opener starts", 700, false, true, 1},
+        {"grown meanwhile", 800, true, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        programs.clear();
+        ends = 0;
+        resetProgramEnded();
+        cad::shell::setProcessStarter([&](const QString& program, const QStringList& args) {
+            programs.push_back(program);
+            opened.push_back(args);
+            return c.openerStarts;
+        });
+        cad::shell::setScreenSize(799, 600);
+        Form_resolution& r = get<Form_resolution>();
+        cad::shell::setScreenSize(c.widthWhenPressed, 600);
+        cad::testing::mouseClick(r.Command1, {10, 10});
+        if (c.advice) {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(programs[0], "xdg-open");
+            EXPECT_EQ(opened[0], QStringList{"Change_res.txt"});
+        } else {
+            EXPECT_TRUE(opened.empty());
+        }
+        EXPECT_FALSE(isLoaded<Form_resolution>());
+        EXPECT_EQ(isLoaded<Form_joueurs>(), c.ends == 0);
+        EXPECT_EQ(ends, c.ends);
+        EXPECT_TRUE(errors.empty());
+        EXPECT_TRUE(messages.empty());
+        unload<Form_joueurs>();
+        flushDeletes();
+    }
 }
 
 TEST_F(ResolutionTest, PlayerScreenHasItsSize)

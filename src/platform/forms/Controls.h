@@ -240,6 +240,8 @@ public:
     QString Text() const;
 
 protected:
+    // Click comes with a choice, not with every press on the list.
+    bool hasOwnClick() const override { return true; }
     void focusInEvent(QFocusEvent* e) override;
 
 private:
@@ -271,6 +273,10 @@ public:
     // The list drops down no wider than the screen the box stands on; longer
     // items are shown elided.
     void showPopup() override;
+
+protected:
+    // Click comes with a choice, not with the press that opens the list.
+    bool hasOwnClick() const override { return true; }
 
 private:
     int style_;

@@ -194,7 +194,7 @@ PartVoice parseVoice(const std::string& text, const std::string& where)
     if (!(in >> kind >> program >> key) || (kind != "gm" && kind != "kit") || program < 0 || program > 127 ||
         key < 0 || key > 127)
         throw Fail{where + ": bad voice \"" + text + "\""};
-    if ((in >> word) && (word != "release" || !(in >> release) || release < kMinRelease || release > 0))
+    if ((in >> word) && (word != "release" || !(in >> release) || release < style::kMinRelease || release > 0))
         throw Fail{where + ": bad release in \"" + text + "\""};
     if (in >> extra)
         throw Fail{where + ": bad voice \"" + text + "\""};

@@ -261,7 +261,7 @@ TEST_F(ExerciseTest, LoadErrorRegions)
         startup::setProgramFile(folder.filePath("missing.exe"));
         load();
         startup::setProgramFile({});
-        EXPECT_EQ(messages, std::vector<QString>{startup::text("Label_directx")});
+        EXPECT_EQ(messages, std::vector<QString>{texts::text("Label_directx")});
         EXPECT_EQ(ends, 1);
         EXPECT_FALSE(isLoaded<Form_rythme>());
         messages.clear();

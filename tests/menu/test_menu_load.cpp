@@ -4,7 +4,7 @@
 #include "MenuTestSupport.h"
 
 #include "menu/RefreshLevelMenu.h"
-#include "startup/TextTable.h"
+#include "texts/TextTable.h"
 
 using namespace cad::forms;
 using namespace cad::testing;
@@ -85,7 +85,7 @@ TEST_F(MenuLoad, ALaterRefreshOnlyAddsAndAChangeOfPlayerStartsFromTheDesign)
 
 TEST_F(MenuLoad, TheLoadWritesTheTextsOfTheCurrentLanguageAndTheNames)
 {
-    using cad::startup::TextTable;
+    using cad::texts::TextTable;
     struct Expected {
         const char* control;
         bool toolTip;

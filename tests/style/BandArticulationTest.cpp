@@ -5,7 +5,7 @@
 #include "music/Engine.h"
 #include "music/Performance.h"
 #include "music/Segment.h"
-#include "platform/style/Catalogue.h"
+#include "content/Catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ Rendering render(const style::Style& s, size_t motif, const style::Band& band, d
 
 struct Shipped {
     style::Style style;
-    std::vector<style::Figure> figures;
+    std::vector<content::Figure> figures;
 };
 
 const Shipped& shipped()
@@ -72,8 +72,8 @@ const Shipped& shipped()
         std::string error;
         auto st = style::loadStyle(kRepo + "/resources/rythme.sty", &error);
         EXPECT_TRUE(st) << error;
-        auto text = style::readTextFile(kRepo + "/resources/catalogue/figures.txt", &error);
-        auto figs = text ? style::parseCatalogue(*text, &error) : std::nullopt;
+        auto text = content::readTextFile(kRepo + "/resources/catalogue/figures.txt", &error);
+        auto figs = text ? content::parseCatalogue(*text, &error) : std::nullopt;
         EXPECT_TRUE(figs) << error;
         if (st)
             s.style = *st;
@@ -86,7 +86,7 @@ const Shipped& shipped()
 
 // The figure of a series with the longest run of back-to-back notes of one length
 // no longer than `longest` ticks: the hardest to count on a band that rings.
-size_t fastestRun(const std::vector<style::Figure>& figures, style::Series series, uint32_t longest)
+size_t fastestRun(const std::vector<content::Figure>& figures, content::Series series, uint32_t longest)
 {
     size_t best = 0;
     size_t bestRun = 0;
@@ -113,7 +113,7 @@ TEST(BandArticulation, EveryBandLetsTheEarCountRepeatedNotes)
     const Shipped& s = shipped();
     ASSERT_EQ(s.figures.size(), 560u);
     ASSERT_EQ(s.style.bands.size(), 44u);
-    const size_t sixteenths = fastestRun(s.figures, style::Series::SixEight, style::kTicksPerQuarter / 4);
+    const size_t sixteenths = fastestRun(s.figures, content::Series::Ternary, content::kTicksPerQuarter / 4);
     ASSERT_GE(s.figures[sixteenths].sounds.size(), 12u) << "a 6/8 bar of running sixteenths";
     const struct {
         const char* what;

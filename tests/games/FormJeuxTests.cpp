@@ -492,9 +492,11 @@ TEST_F(FormJeux, AGameEndsOnceAndHandsItsScoresOn)
             answer(2, true);
         seconds(c.seconds - 1);
         EXPECT_TRUE(endings.empty()) << c.what;
+        EXPECT_GT(f.music().performance()->playingSegments(), 0) << c.what;
         EXPECT_EQ(f.Label_timer->Caption(), "1") << c.what;
         seconds(1);
         ASSERT_EQ(endings.size(), 1u) << c.what;
+        EXPECT_EQ(f.music().performance()->playingSegments(), 0) << c.what;  // all music stopped
         const GameEnd& e = endings[0];
         EXPECT_EQ(e.twoPlayers, c.end.twoPlayers) << c.what;
         EXPECT_EQ(e.launchKey, c.end.launchKey) << c.what;
@@ -543,12 +545,14 @@ TEST_F(FormJeux, StopAndLeave)
         f.question->Click();
         answer(1, false);
         seconds(1);
+        EXPECT_GT(f.music().performance()->playingSegments(), 0) << c.what;
         if (c.leave)
             f.Image_retour->Click();
         else
             f.Label_arret->Click();
         EXPECT_FALSE(f.Timer2->Enabled()) << c.what;
         EXPECT_FALSE(f.Timer1->Enabled()) << c.what;
+        EXPECT_EQ(f.music().performance()->playingSegments(), 0) << c.what;
         EXPECT_TRUE(f.Label_faux->Visible()) << c.what;  // marks stay until the next start
         EXPECT_TRUE(f.Label_bonus->Visible()) << c.what;
         EXPECT_EQ(f.Visible(), !c.leave) << c.what;

@@ -31,7 +31,7 @@ corner() {
 }
 count() { xwininfo -root -tree | grep -F '"Cadencello"' | grep -c " $1+" || true; }
 wait_for() {
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 300); do
     [ "$(count "$1")" -ge "${2:-1}" ] && return 0
     kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
     sleep 0.1

@@ -7,6 +7,7 @@
 #include "engine/MusicEngine.h"
 
 #include <QKeyEvent>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -491,9 +492,11 @@ TEST_F(FormJeux, AGameEndsOnceAndHandsItsScoresOn)
             answer(2, true);
         seconds(c.seconds - 1);
         EXPECT_TRUE(endings.empty()) << c.what;
+        EXPECT_GT(f.music().performance()->playingSegments(), 0) << c.what;
         EXPECT_EQ(f.Label_timer->Caption(), "1") << c.what;
         seconds(1);
         ASSERT_EQ(endings.size(), 1u) << c.what;
+        EXPECT_EQ(f.music().performance()->playingSegments(), 0) << c.what;  // all music stopped
         const GameEnd& e = endings[0];
         EXPECT_EQ(e.twoPlayers, c.end.twoPlayers) << c.what;
         EXPECT_EQ(e.launchKey, c.end.launchKey) << c.what;
@@ -542,12 +545,14 @@ TEST_F(FormJeux, StopAndLeave)
         f.question->Click();
         answer(1, false);
         seconds(1);
+        EXPECT_GT(f.music().performance()->playingSegments(), 0) << c.what;
         if (c.leave)
             f.Image_retour->Click();
         else
             f.Label_arret->Click();
         EXPECT_FALSE(f.Timer2->Enabled()) << c.what;
         EXPECT_FALSE(f.Timer1->Enabled()) << c.what;
+        EXPECT_EQ(f.music().performance()->playingSegments(), 0) << c.what;
         EXPECT_TRUE(f.Label_faux->Visible()) << c.what;  // marks stay until the next start
         EXPECT_TRUE(f.Label_bonus->Visible()) << c.what;
         EXPECT_EQ(f.Visible(), !c.leave) << c.what;
@@ -608,15 +613,68 @@ TEST_F(FormJeux, TheOptionsPanelPausesOnlyTheClockItStopped)
     EXPECT_EQ(f.Label_timer->Caption(), "86");
 }
 
-TEST_F(FormJeux, AControllerValidatesThroughTheSameGate)
+TEST_F(FormJeux, WithoutControllersTheListsStayDisabledAndTheGameGoesOn)
 {
     auto& f = launch(true);
-    // Without controllers the lists are disabled and the game goes on.
+    EXPECT_EQ(f.c<forms::ListBox>("lstJoySticks").ListCount(), 0);
     EXPECT_FALSE(f.c<forms::ListBox>("lstJoySticks").Enabled());
     EXPECT_FALSE(f.c<forms::ListBox>("lstJoySticksB").Enabled());
-    EXPECT_TRUE(f.joystick(1).running());
-    EXPECT_EQ(f.joystick(1).axisEnd(), input::Joystick::kDefaultRangeMax);
-    EXPECT_EQ(f.joystick(2).axisEnd(), engine::JoystickInput::kRangeMax);
+    EXPECT_TRUE(messages.empty());
+    start();
+    answer(1, true);
+    EXPECT_EQ(f.Label_score->Caption(), "100");
+}
+
+TEST_F(FormJeux, AControllerMovesAndValidatesForItsPlayerThroughTheSameGate)
+{
+    ASSERT_TRUE(input::initialize());
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_TRUE(pad);
+    auto& f = launch(true);
+    // Player 1's device keeps its whole default range; player 2's is set to the engine's.
+    f.c<forms::OptionButton>("Option_joystick1").setValue(true);
+    ASSERT_NE(f.joystick(1).device(), nullptr);
+    EXPECT_EQ(f.joystick(1).device()->rangeMax(), input::Joystick::kDefaultRangeMax);
+    f.c<forms::OptionButton>("Option_joystick2").setValue(true);
+    EXPECT_EQ(f.joystick(1).device(), nullptr);
+    f.c<forms::OptionButton>("Option_joystick1b").setValue(true);
+    ASSERT_NE(f.joystick(2).device(), nullptr);
+    EXPECT_EQ(f.joystick(2).device()->rangeMax(), engine::JoystickInput::kRangeMax);
+    auto notify = [&] { f.joystick(2).DirectXEvent8_DXCallback(1); };
+    auto hat = [&](uint8_t v) {
+        SDL_JoystickSetVirtualHat(pad, 0, v);
+        notify();
+        SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_CENTERED);
+        notify();
+    };
+    auto button = [&] {
+        SDL_JoystickSetVirtualButton(pad, 0, 1);
+        notify();
+        SDL_JoystickSetVirtualButton(pad, 0, 0);
+        notify();
+    };
+    // Before the start the gate is closed.
+    hat(SDL_HAT_UP);
+    EXPECT_EQ(f.cursorCell(2), E);
+    start(0.99);  // the first question is cell 10
+    hat(SDL_HAT_DOWN);
+    EXPECT_EQ(f.cursorCell(2), 10);
+    EXPECT_EQ(f.cursorCell(1), E);
+    button();
+    EXPECT_EQ(f.Label_scoreB->Caption(), "100");
+    EXPECT_EQ(f.Label_score->Caption(), "0");
+    EXPECT_TRUE(f.Label_vrai->Visible());
+    // While the right mark shows the controller does nothing.
+    hat(SDL_HAT_UP);
+    button();
+    EXPECT_EQ(f.cursorCell(2), 10);
+    EXPECT_EQ(f.Label_scoreB->Caption(), "100");
+    f.Unload();
+    flushDeletes();
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
 }
 
 } // namespace

@@ -40,13 +40,20 @@ BackdropPosition backdropPosition(int width, int height)
     return {0, 0};
 }
 
-std::optional<std::string> wideBackgroundName(std::string_view theme)
+bool isThemeWord(std::string_view word)
 {
     for (auto t : kThemes) {
-        if (t == theme)
-            return std::string(t) + "1680";
+        if (t == word)
+            return true;
     }
-    return std::nullopt;
+    return false;
+}
+
+std::optional<std::string> wideBackgroundName(std::string_view theme)
+{
+    if (!isThemeWord(theme))
+        return std::nullopt;
+    return std::string(theme) + "1680";
 }
 
 BackdropPlacement placeBackdrop(int width, int height, std::string_view theme)

@@ -23,6 +23,9 @@ struct BackdropPosition {
 // Position of the picture for a screen of `width` x `height` pixels.
 BackdropPosition backdropPosition(int width, int height);
 
+// Whether a text is exactly one of the eight theme words ("jaune", not "Jaune").
+bool isThemeWord(std::string_view word);
+
 // The FOND resource name of a theme word ("coq" -> "coq1680"); empty for a
 // word that is not exactly one of the eight themes.
 std::optional<std::string> wideBackgroundName(std::string_view theme);

@@ -26,8 +26,14 @@ bool openDocument(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QStringList args{path};
-    return starter() ? starter()(desktopOpener(), args) : startReal(desktopOpener(), args);
+    return startProgram(desktopOpener(), QStringList{path});
+}
+
+bool startProgram(const QString& program, const QStringList& args)
+{
+    if (program.isEmpty())
+        return false;
+    return starter() ? starter()(program, args) : startReal(program, args);
 }
 
 void setProcessStarter(ProcessStarter s) { starter() = std::move(s); }

@@ -14,6 +14,9 @@ using ProcessStarter = std::function<bool(const QString& program, const QStringL
 // the desktop opener. The path travels as one argument; no shell is involved.
 bool openDocument(const QString& path);
 
+// Starts a program (a path) with its arguments, each one argument, detached,
+// through the same starter. Returns whether it started.
+bool startProgram(const QString& program, const QStringList& args);
 // Replaces the process starter (tests observe the call); empty restores the real one.
 void setProcessStarter(ProcessStarter starter);
 

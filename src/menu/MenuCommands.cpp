@@ -1,0 +1,111 @@
+// The menu's commands and the two procedures that set the exercise screen up
+// for a level.
+#include "menu/Form_choix_rythme.h"
+
+#include "exercise/Form_rythme.h"
+#include "forms/Controls.h"
+#include "games/Form_jeux.h"
+#include "levels/ExerciseSetUp.h"
+#include "levels/LevelLauncher.h"
+#include "shell/Documents.h"
+#include "startup/Form_accueil.h"
+#include "startup/Form_joueurs.h"
+#include "startup/Form_nouveau_joueur.h"
+#include "startup/Form_password.h"
+#include "startup/Form_traduction.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace cad::forms;
+
+namespace {
+
+const char* const kNoBrowser = "Le navigateur ne peut pas être trouvé. Veuillez le lancer depuis le menu Démarrer!";
+const char* const kHelpFile = "aide.pdf";
+
+// Stores the player record. A save that fails has said so itself; the
+// command goes on, so leaving the menu never depends on it.
+void saveRecord()
+{
+    try {
+        get<Form_nouveau_joueur>().Command_UpdateRecord->setValue(true);
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+void Form_choix_rythme::Images_jeux()
+{
+    Label_instruments->setCaption(QStringLiteral("ok"));
+    Form_rythme& exercise = get<Form_rythme>();
+    for (int k = 0; k < 8; ++k)
+        exercise.control<Image>(QStringLiteral("Image%1").arg(k + 1))
+            .setPicture(cad::levels::figurePicture(Label_image_jeu[k]->Caption()));
+}
+
+void Form_choix_rythme::Un_joueur_tous_rythmes()
+{
+    Form_rythme& exercise = get<Form_rythme>();
+    cad::levels::applyGridLayout(exercise, cad::levels::GridLayout::Full);
+    cad::levels::startCountdownAndTempo(exercise);
+}
+
+void Form_choix_rythme::levelButton_Click(const cad::levels::LevelRow& level) { cad::levels::launchLevel(level); }
+
+void Form_choix_rythme::Label_score_Click(int n)
+{
+    // The score screen that shows table n comes with the high-score lists.
+    Label_NN->setCaption(QStringLiteral("score%1").arg(n));
+}
+
+void Form_choix_rythme::Image_ecoute_Click()
+{
+    // The listening catalogue opens here once it exists.
+}
+
+void Form_choix_rythme::Image_web_Click()
+{
+    // The opener gets the address as its one argument: no command line is
+    // built from text.
+    if (browserCommand_.isEmpty() || !cad::shell::startProgram(browserCommand_, {webAddress()}))
+        MsgBox(QString::fromUtf8(kNoBrowser), QStringLiteral("Erreur!"));
+}
+
+void Form_choix_rythme::Label_aide_Click()
+{
+    const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(kHelpFile));
+    if (!QFileInfo(path).isFile()) {
+        MsgBox(QStringLiteral("Le fichier d'aide est introuvable : %1").arg(path));
+        return;
+    }
+    cad::shell::openDocument(path);
+}
+
+void Form_choix_rythme::Image_retour_Click()
+{
+    saveRecord();
+    unload<Form_rythme>();
+    unload<Form_jeux>();
+    Unload();
+    unload<Form_accueil>();
+    get<Form_joueurs>().comeBack();
+}
+
+void Form_choix_rythme::Image_quitter_Click()
+{
+    saveRecord();
+    unload<Form_rythme>();
+    unload<Form_traduction>();
+    unload<Form_password>();
+    unload<Form_accueil>();
+    unload<Form_nouveau_joueur>();
+    unload<Form_jeux>();
+    unload<Form_joueurs>();
+    Unload();
+    // Screens that close themselves (listening, score tables) may still be
+    // open: quit ends the program all the same.
+    if (!loadedForms().empty())
+        End();
+}

@@ -107,6 +107,51 @@ void newPlayer(const QString& name, const QString& password)
     flushDeletes();
 }
 
+// The menu over its backdrop, in French and in English, for a fresh player and
+// for one far into the course (most levels open, another theme).
+bool menuScreens(const QString& out)
+{
+    bool ok = true;
+    struct Shot {
+        const char* file;
+        int language;  // flag index: 0 French, 1 English
+        const char* quarter;
+        const char* half;
+        const char* ternary;
+        const char* theme;
+    };
+    const Shot shots[] = {
+        {"Form_choix_rythme_francais_debut.png", 0, "1a", "1", "1", "jaune"},
+        {"Form_choix_rythme_anglais_debut.png", 1, "1a", "1", "1", "jaune"},
+        {"Form_choix_rythme_francais_avance.png", 0, "37", "9", "6", "espace"},
+        {"Form_choix_rythme_anglais_avance.png", 1, "37", "9", "6", "espace"},
+    };
+    for (const Shot& s : shots) {
+        Form_joueurs& j = get<Form_joueurs>();
+        j.languageFlag_Click(s.language);
+        for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+            if (j.DBCombo1->List(i) == "Max")
+                j.DBCombo1->setListIndex(i);
+        Form_nouveau_joueur& h = get<Form_nouveau_joueur>();
+        h.Label_binaire1->setCaption(s.quarter);
+        h.Label_binaire2->setCaption(s.half);
+        h.Label_ternaire->setCaption(s.ternary);
+        h.Label_fond->setCaption(s.theme);
+        j.Label_jouer_Click();
+        if (!isLoaded<Form_choix_rythme>()) {
+            std::printf("FAILED the menu did not load\n");
+            ok = false;
+            continue;
+        }
+        Form_choix_rythme& menu = get<Form_choix_rythme>();
+        ok &= save(shoot(menu), out + "/" + s.file);
+        menu.Image_retour_Click();
+        flushDeletes();
+    }
+    get<Form_joueurs>().languageFlag_Click(0);
+    return ok;
+}
+
 // The player screens on a 1024 x 768 screen, and "Suivant" to the backdrop.
 bool playerScreens(const QString& out)
 {
@@ -154,6 +199,11 @@ bool playerScreens(const QString& out)
         std::printf("FAILED the backdrop did not load\n");
         ok = false;
     }
+    if (isLoaded<Form_choix_rythme>()) {
+        get<Form_choix_rythme>().Image_retour_Click();
+        flushDeletes();
+    }
+    ok &= menuScreens(out);
     End();
     return ok;
 }

@@ -1,0 +1,121 @@
+// Prints the time to load the menu (all its controls, the refresh, the
+// background and the texts), one level refresh, and one level launch (eight
+// figure pictures decoded and shown, the tempo sent, the exercise screen
+// shown), in a temporary game folder with one player.
+//   bench_menu [--rounds N]
+#include "exercise/Form_rythme.h"
+#include "forms/Form.h"
+#include "forms/Runtime.h"
+#include "levels/LevelLauncher.h"
+#include "levels/LevelTable.h"
+#include "menu/Form_choix_rythme.h"
+#include "menu/RefreshLevelMenu.h"
+#include "shell/Screen.h"
+#include "startup/Form_accueil.h"
+#include "startup/Form_joueurs.h"
+#include "startup/Form_nouveau_joueur.h"
+#include "startup/PasswordHash.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace cad::forms;
+
+namespace {
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+struct Figures {
+    double mean = 0, median = 0, worst = 0;
+};
+
+// Runs `step` rounds times (after `prepare` each time, not timed).
+Figures measure(int rounds, const std::function<void()>& prepare, const std::function<void()>& step)
+{
+    std::vector<double> ms;
+    for (int r = 0; r < rounds; ++r) {
+        prepare();
+        const auto t0 = std::chrono::steady_clock::now();
+        step();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    Figures f;
+    for (double v : ms)
+        f.mean += v / rounds;
+    f.median = ms[ms.size() / 2];
+    f.worst = ms.back();
+    return f;
+}
+
+void print(const char* what, const Figures& f, int rounds)
+{
+    std::printf("%-52s mean %7.2f ms, median %7.2f ms, worst %7.2f ms (%d rounds)\n", what, f.mean, f.median,
+                f.worst, rounds);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Cadencello");
+    QApplication::setQuitOnLastWindowClosed(false);
+    int rounds = 30;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--rounds")
+            rounds = std::max(1, atoi(argv[i + 1]));
+    setEndAction([] {});
+    QTemporaryDir game;
+    if (!game.isValid() || !QDir::setCurrent(game.path()))
+        return 1;
+    // The exercise screen loads the style from the game folder, as the game does.
+    QFile::copy(QCoreApplication::applicationDirPath() + "/../../rythme.sty", game.filePath("rythme.sty"));
+    cad::startup::setPasswordIterations(1000);
+    Form_accueil::setLockBackendFactory([] { return std::make_unique<cad::shell::NoKeyboardLocks>(); });
+    cad::shell::setScreenSize(1024, 768);
+
+    Form_joueurs& j = get<Form_joueurs>();
+    j.Show();
+    j.Command_nouveau_Click();
+    Form_nouveau_joueur& h = get<Form_nouveau_joueur>();
+    h.Text_nom->setText("Banc");
+    h.Option2->setValue(true);
+    h.Command_save_Click();
+    flushDeletes();
+    get<Form_joueurs>().DBCombo1->setListIndex(0);
+    h.Label_binaire1->setCaption("46");
+    h.Label_binaire2->setCaption("12");
+    h.Label_ternaire->setCaption("12");
+
+    print("menu load (all controls, refresh, background, texts)",
+          measure(
+              rounds,
+              [] {
+                  unload<Form_choix_rythme>();
+                  flushDeletes();
+              },
+              [] { get<Form_choix_rythme>(); }),
+          rounds);
+    print("one RefreshLevelMenu (46, 12, 12)", measure(rounds, [] {}, [] { RefreshLevelMenu(); }), rounds);
+
+    try {
+        get<Form_rythme>();
+        const cad::levels::LevelRow& level = *cad::levels::levelRow("Niveau46");
+        print("one level launch (Niveau46: 8 pictures, tempo, show)",
+              measure(
+                  rounds, [] { get<Form_rythme>().Hide(); }, [&] { cad::levels::launchLevel(level); }),
+              rounds);
+    } catch (const std::exception& e) {
+        std::printf("level launch: not measured (%s)\n", e.what());
+    }
+    End();
+    return 0;
+}

@@ -6,6 +6,7 @@
 #include "exercise/Form_rythme.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
+#include "levels/ExerciseSetUp.h"
 #include "levels/LevelLauncher.h"
 #include "levels/LevelTable.h"
 #include "menu/Form_choix_rythme.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv)
           rounds);
     print("one RefreshLevelMenu (46, 12, 12)", measure(rounds, [] {}, [] { RefreshLevelMenu(); }), rounds);
 
+    print("one figure picture read and decoded (\"461\")",
+          measure(rounds * 8, [] {}, [] { cad::levels::figurePicture(QStringLiteral("461")); }), rounds * 8);
     try {
         get<Form_rythme>();
         const cad::levels::LevelRow& level = *cad::levels::levelRow("Niveau46");

@@ -180,25 +180,6 @@ std::optional<ProgressStep> progressStep(const QString& levelKey)
     }
 }
 
-QStringList unlockedLevelButtons(const QString& binaire1, const QString& binaire2, const QString& ternaire)
-{
-    QStringList buttons;
-    if (binaire1 == QLatin1String("1b")) {
-        buttons << QStringLiteral("Label_1b");
-    } else if (auto k = keyNumber(binaire1); k && *k >= 1 && *k <= 46) {
-        buttons << QStringLiteral("Label_1a") << QStringLiteral("Label_1b");
-        for (int i = 1; i <= *k; ++i)
-            buttons << QStringLiteral("Niveau%1").arg(i);
-    }
-    // The half-note and 6/8 series: Niveau02B (or T) up to the stored level.
-    const std::pair<const QString*, char> series[] = {{&binaire2, 'B'}, {&ternaire, 'T'}};
-    for (const auto& [value, letter] : series)
-        if (auto k = keyNumber(*value); k && *k >= 2 && *k <= 12)
-            for (int i = 2; i <= *k; ++i)
-                buttons << QStringLiteral("Niveau%1%2").arg(twoDigits(i)).arg(QLatin1Char(letter));
-    return buttons;
-}
-
 std::optional<int64_t> captionNumber(const QString& text)
 {
     const auto v = engine::readNumber(text);

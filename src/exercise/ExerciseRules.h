@@ -98,9 +98,6 @@ struct ProgressStep {
 };
 std::optional<ProgressStep> progressStep(const QString& levelKey);
 
-// The menu's level buttons that the three progress values unlock, in menu order.
-QStringList unlockedLevelButtons(const QString& binaire1, const QString& binaire2, const QString& ternaire);
-
 // A number read from a caption, rounded to a whole number; nothing when the text is no number.
 std::optional<int64_t> captionNumber(const QString& text);
 

@@ -6,6 +6,7 @@
 #include "exercise/LevelMenuLink.h"
 #include "forms/Layout.h"
 #include "menu/Form_choix_rythme.h"
+#include "menu/RefreshLevelMenu.h"
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
@@ -67,7 +68,7 @@ void Form_resultat::Form_Load()
         if (cls != cad::exercise::LevelClass::LastOfSeries && score >= cad::exercise::kPassScore)
             progressStep(key);
     }
-    cad::exercise::RefreshLevelMenu();
+    RefreshLevelMenu();
     get<Form_choix_rythme>().Show();
 }
 

@@ -366,7 +366,12 @@ void Form_rythme::buildOptionPanel()
     beat.Click = [this] { music_->Image_tempo_Click(); };
 }
 
-QString Form_rythme::launchKey() { return cad::exercise::menuCaption("Label_NN", QStringLiteral("0")); }
+QString Form_rythme::launchKey()
+{
+    if (cad::forms::isLoaded<Form_rythme>() && !get<Form_rythme>().launchKey_.isEmpty())
+        return get<Form_rythme>().launchKey_;
+    return cad::exercise::menuCaption("Label_NN", QStringLiteral("0"));
+}
 
 // ---- Load -----------------------------------------------------------------------
 

@@ -79,8 +79,11 @@ public:
     void centreCursor();
     // The question index: 0 until the first "Jouer/Rejouer", then 1..32.
     int questionIndex() const { return questionIndex_; }
-    // The menu's launch key ("0" while there is none).
+    // The launch key this screen was set up with by the last level launch, so
+    // that a key the menu writes later (a score table, a game) cannot take this
+    // exercise elsewhere; before any launch, the menu's Label_NN ("0": none).
     static QString launchKey();
+    void keepLaunchKey(const QString& key) { launchKey_ = key; }
 
     cad::engine::MusicEngine& music() { return *music_; }
     cad::engine::TempoInputs& tempoInputs() { return *tempo_; }
@@ -141,5 +144,6 @@ private:
     std::unique_ptr<cad::engine::AnswerSounds> sounds_;
     std::unique_ptr<cad::engine::JoystickInput> joystick_;
     int questionIndex_ = 0;
+    QString launchKey_;
     bool swing_ = false;
 };

@@ -1,7 +1,6 @@
-// What the exercise screens read and change on the menu: its hidden labels (the
-// launch key Label_NN, the instrument demo gate Label_instruments) and its level
-// buttons, unlocked by RefreshLevelMenu. Controls the menu does not have read as
-// the given fallback and are left alone.
+// What the exercise screens read on the menu: its hidden labels (the launch key
+// Label_NN, the instrument demo gate Label_instruments) and whether a level
+// button is enabled. Controls the menu does not have read as the given fallback.
 #pragma once
 
 #include <QString>
@@ -12,8 +11,5 @@ namespace cad::exercise {
 QString menuCaption(const char* name, const QString& fallback);
 // Whether a level button of the menu is enabled; false for a button it does not have.
 bool levelButtonEnabled(const QString& name);
-// Enables the menu's level buttons up to the record holder's three progress
-// values (Label_binaire1, Label_binaire2, Label_ternaire); never disables one.
-void RefreshLevelMenu();
 
 } // namespace cad::exercise

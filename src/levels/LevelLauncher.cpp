@@ -44,6 +44,7 @@ void launchLevel(const LevelRow& level)
 
     exercise.control<Image>("Image_note").setPicture(beatPicture(menu, level.series).Picture());
     menu.Label_NN->setCaption(level.key);
+    exercise.keepLaunchKey(level.key);
     if (introductory)
         applyGridLayout(exercise, GridLayout::LowerRows);
     for (int k = 0; k < kSlots; ++k)

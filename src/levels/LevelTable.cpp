@@ -59,6 +59,7 @@ std::vector<LevelRow> makeRows()
             // The first level of the half-note and 6/8 series is open from the start.
             if (s.series == Series::Quarter || n > 1)
                 row.progressValue = QString::number(n);
+            row.enablesFrom = s.series == Series::Quarter ? 1 : 2;
             rows.push_back(std::move(row));
         }
     }
@@ -92,9 +93,8 @@ std::vector<const LevelRow*> levelsToEnable(const QString& quarter, const QStrin
         });
         if (named == rows.end())
             continue;
-        // The first button of a series is enabled at design and never disabled.
         for (const LevelRow& r : rows)
-            if (r.series == series && r.place > 1 && r.place <= named->place)
+            if (r.series == series && r.place >= named->enablesFrom && r.place <= named->place)
                 out.push_back(&r);
     }
     return out;

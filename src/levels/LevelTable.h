@@ -48,6 +48,11 @@ struct LevelRow {
     // The progress value of its series that names this level as the highest
     // unlocked; none for the first level of a series, which is always open.
     std::optional<QString> progressValue;
+    // The first place of its grid that this progress value enables: a level
+    // number of the quarter-note series enables from "1a" on, "1b" and the
+    // levels of the other series from the second button on (the first one is
+    // open from the start either way).
+    int enablesFrom = 2;
 };
 
 // The 72 rows, in menu order.
@@ -56,9 +61,10 @@ std::span<const LevelRow> levelRows();
 const LevelRow* levelRow(const QString& button);
 
 // The level buttons to enable for three progress values, in the order they are
-// enabled: in each series, every button after the first up to the level that
-// the value names exactly (letter case and every character count; no trimming,
-// no number conversion). A value that names no level enables nothing there.
+// enabled: in each series, the buttons from the named level's `enablesFrom` up
+// to the level that the value names exactly (letter case and every character
+// count; no trimming, no number conversion). A value that names no level
+// enables nothing there.
 std::vector<const LevelRow*> levelsToEnable(const QString& quarter, const QString& half,
                                             const QString& ternary);
 

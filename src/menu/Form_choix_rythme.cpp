@@ -32,9 +32,6 @@ const VbFont kButtonFont{"Times New Roman", 9.75, true};
 constexpr uint32_t kHeading = Transparent | Center;
 
 const ControlRow kLayout[] = {
-    // The theme background covers the screen's white; everything lies above it.
-    {.kind = Kind::PictureBox, .name = "Picture_fond", .left = 0, .top = 0, .width = 12000, .height = 9000,
-     .backColor = kWhite, .flags = NoBorder},
     // The four panels and the line between the games and the score tables.
     {.kind = Kind::Shape, .name = "Shape1", .left = 240, .top = 900, .width = 3135, .height = 6195},
     {.kind = Kind::Shape, .name = "Shape4", .left = 240, .top = 7200, .width = 3135, .height = 1095},
@@ -275,7 +272,6 @@ Form_choix_rythme::Form_choix_rythme() : Form("Form_choix_rythme", 12000, 9000, 
             image.setMousePointer(cad::design::handCursor());
     }
 
-    Picture_fond = &control<PictureBox>("Picture_fond");
     Label_titre = &control<Label>("Label_titre");
     Label_version = &control<Label>("Label_version");
     Label_aide = &control<Label>("Label_aide");
@@ -331,7 +327,7 @@ void Form_choix_rythme::loadBackground()
     try {
         loader.setFileName(cad::startup::programFile());
         if (cad::startup::isThemeWord(theme.toStdString()))
-            Picture_fond->setPicture(loader.LoadResPicture("fond", theme.toStdString()));
+            setPicture(loader.LoadResPicture("fond", theme.toStdString()));
     } catch (const RuntimeError& e) {
         // The menu cannot be shown without its background: say what is
         // missing; the error then ends the load, which discards the menu.

@@ -9,7 +9,8 @@
 // Visible), the picture numbers `Label_image_jeu1..8` of the level being
 // launched, the instrument demo gate `Label_instruments` and the three beat
 // pictures. The menu is loaded once per player choice; every load starts
-// from this design state.
+// from this design state. The screen's Picture is its theme background (white
+// until the load sets it; the theme procedures set it again).
 #pragma once
 
 #include "forms/Controls.h"
@@ -51,9 +52,6 @@ public:
     // at build time); tests may replace it.
     static QString webAddress();
     static void setWebAddress(const QString& address);
-
-    // The screen's theme background; the theme procedures write it too.
-    cad::forms::PictureBox* Picture_fond = nullptr;
 
     cad::forms::Label* Label_titre = nullptr;
     cad::forms::Label* Label_version = nullptr;

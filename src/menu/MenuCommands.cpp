@@ -2,6 +2,7 @@
 // for a level.
 #include "menu/Form_choix_rythme.h"
 
+#include "exercise/Form_resultat.h"
 #include "exercise/Form_rythme.h"
 #include "forms/Controls.h"
 #include "games/Form_jeux.h"
@@ -99,6 +100,7 @@ void Form_choix_rythme::Image_quitter_Click()
     unload<Form_rythme>();
     unload<Form_traduction>();
     unload<Form_password>();
+    unload<Form_resultat>();
     unload<Form_accueil>();
     unload<Form_nouveau_joueur>();
     unload<Form_jeux>();

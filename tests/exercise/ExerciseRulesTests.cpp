@@ -200,27 +200,6 @@ TEST(LevelResult, ClassesMessagesAndProgressSteps)
     }
 }
 
-TEST(LevelResult, ProgressValuesUnlockMenuButtons)
-{
-    struct Case {
-        QString b1, b2, t;
-        QStringList buttons;
-    };
-    const Case cases[] = {
-        {"1a", "1", "1", {}},
-        {"1b", "1", "1", {"Label_1b"}},
-        {"3", "1", "1", {"Label_1a", "Label_1b", "Niveau1", "Niveau2", "Niveau3"}},
-        {"x", "3", "1", {"Niveau02B", "Niveau03B"}},
-        {"", "1", "2", {"Niveau02T"}},
-        {"47", "13", "0", {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(unlockedLevelButtons(c.b1, c.b2, c.t), c.buttons) << c.b1.toStdString();
-    const QStringList all = unlockedLevelButtons("46", "12", "12");
-    EXPECT_EQ(all.size(), 2 + 46 + 11 + 11);
-    EXPECT_TRUE(all.contains("Niveau46") && all.contains("Niveau12B") && all.contains("Niveau12T"));
-}
-
 TEST(Captions, NumbersReadFromCaptions)
 {
     EXPECT_EQ(captionNumber("300"), 300);

@@ -22,7 +22,6 @@ protected:
     void SetUp() override
     {
         JourneyTest::SetUp();
-        QFile::copy(QCoreApplication::applicationDirPath() + "/../../rythme.sty", path("rythme.sty"));
         const auto previous = modalObserver();
         setModalObserver([this, previous](Form& shown) {
             if (auto* result = dynamic_cast<Form_resultat*>(&shown)) {
@@ -46,15 +45,27 @@ protected:
         return get<Form_choix_rythme>();
     }
 
-    // The cell of the asked answer slot in level 1a: the bottom row.
-    static std::vector<int> keysTo(int slot)
+    // A key as the window system delivers it: to the control that has the focus.
+    static void press(Form& screen, int key)
     {
-        switch (slot) {
-        case 6: return {Qt::Key_Down, Qt::Key_Left};
-        case 7: return {Qt::Key_Down};
-        case 8: return {Qt::Key_Down, Qt::Key_Right};
-        default: return {};
-        }
+        QWidget* target = screen.focusWidget() ? screen.focusWidget() : &screen;
+        QTest::keyClick(target, Qt::Key(key));
+    }
+
+    // The way from the red frame to the cell of an answer slot of level 1a
+    // (slots 6, 7, 8: the bottom row), as the player walks it.
+    static std::vector<int> keysTo(int from, int slot)
+    {
+        std::vector<int> keys;
+        const int to = slot + 1;
+        if (from <= 6)
+            keys.push_back(Qt::Key_Down);
+        const int column = (from - 1) % 3, target = (to - 1) % 3;
+        for (int c = column; c < target; ++c)
+            keys.push_back(Qt::Key_Right);
+        for (int c = column; c > target; --c)
+            keys.push_back(Qt::Key_Left);
+        return keys;
     }
 };
 
@@ -77,9 +88,9 @@ TEST_F(CourseJourney, LevelOneAToAThousandPointsOpensLevelOneBForGood)
     // after a right answer the next question comes 2 seconds later.
     for (int answers = 0; answers < 40 && results.empty(); ++answers) {
         const int slot = ex.control<Label>("Label_question").Caption().toInt();
-        for (int key : keysTo(slot))
-            QTest::keyClick(&ex, Qt::Key(key));
-        QTest::keyClick(&ex, Qt::Key_Space);
+        for (int key : keysTo(ex.cursorCell(), slot))
+            press(ex, key);
+        press(ex, Qt::Key_Space);
         clock->advance(2000);
         QCoreApplication::processEvents();
     }

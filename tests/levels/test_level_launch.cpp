@@ -4,6 +4,7 @@
 // run going on stopped first; a missing picture replaced by the blank one.
 #include "MenuTestSupport.h"
 
+#include "exercise/Form_resultat.h"
 #include "exercise/Form_rythme.h"
 #include "levels/ExerciseSetUp.h"
 #include "levels/LevelTable.h"
@@ -25,6 +26,9 @@ struct LaunchRow {
     bool fullGrid;
     int tempoSent;               // for a tempo of 101
 };
+
+// Pixels only, whatever the stored format.
+QImage argb(const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32); }
 
 std::array<int, 8> run(int first)
 {
@@ -50,13 +54,6 @@ const LaunchRow kRows[] = {
 
 class LevelLaunch : public MenuTest {
 protected:
-    void SetUp() override
-    {
-        MenuTest::SetUp();
-        // The exercise screen loads its style from the game folder.
-        QFile::copy(QCoreApplication::applicationDirPath() + "/../../rythme.sty", path("rythme.sty"));
-    }
-
     // A player with every level open, the menu shown over the exercise screen.
     Form_choix_rythme& everyLevelOpen(int language = 0)
     {
@@ -103,7 +100,7 @@ TEST_F(LevelLaunch, EachRowIsWrittenOnTheExerciseScreenInEachLanguage)
                 EXPECT_EQ(menu.Label_image_jeu[k]->Caption(), QString::number(r.pictures[k]));
                 const QImage shown = ex.control<Image>(QString("Image%1").arg(k + 1)).Picture().toImage();
                 EXPECT_FALSE(shown.isNull());
-                EXPECT_EQ(shown, cad::levels::figurePicture(QString::number(r.pictures[k])));
+                EXPECT_EQ(argb(shown), argb(cad::levels::figurePicture(QString::number(r.pictures[k]))));
                 EXPECT_EQ(ex.control<Label>(QString("NB%1").arg(k + 1)).Caption(),
                           r.figures[k] ? QString::number(r.figures[k]) : QString("kept"));
             }
@@ -187,4 +184,33 @@ TEST_F(LevelLaunch, AMissingPictureShowsTheBlankOneAndTheLevelStillOpens)
     EXPECT_EQ(ex.control<Label>("NB8").Caption(), "16");
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(ends, 0);
+}
+
+TEST_F(LevelLaunch, AKeyWrittenOnTheMenuDuringAnExerciseCannotTakeItsProgressElsewhere)
+{
+    std::vector<QString> results;
+    setModalObserver([&](Form& shown) {
+        if (auto* r = dynamic_cast<Form_resultat*>(&shown)) {
+            results.push_back(r->Label_resultat->Caption());
+            mouseClick(r->Image_cacher_options->widget());
+        }
+    });
+    pickPlayer({"3", "1", "1"});
+    mouseClick(get<Form_joueurs>().Label_jouer);
+    Form_choix_rythme& menu = get<Form_choix_rythme>();
+    Form_rythme& ex = get<Form_rythme>();
+    mouseClick(menu.control<Label>("Niveau3").widget());
+    mouseClick(ex.control<Label>("question").widget());
+
+    // A score table opened from the menu meanwhile writes its own key there.
+    mouseClick(menu.control<Label>("Label_score2").widget());
+    ASSERT_EQ(menu.Label_NN->Caption(), "score2");
+    EXPECT_EQ(Form_rythme::launchKey(), "3");
+
+    ex.control<Label>("Label_score").setCaption("1010");  // the mascot takes a point a second
+    clock->advance(1000);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(holder().Label_binaire1->Caption(), "4") << "level 3 was passed, so level 4 opens";
+    EXPECT_TRUE(menu.control<Label>("Niveau4").Enabled());
+    EXPECT_EQ(rows().at(0).at("jeu_binaire"), "4");
 }

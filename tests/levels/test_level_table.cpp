@@ -1,6 +1,7 @@
 // The level table: the rows of the 72 level buttons and the refresh rule.
 #include "levels/LevelTable.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -90,4 +91,31 @@ TEST(LevelTable, EveryButtonAndKeyIsUniqueAndEveryFigureIsInItsSeries)
     EXPECT_EQ(count[Series::Ternary], 12);
     EXPECT_EQ(levelRow("Niveau47"), nullptr);
     EXPECT_EQ(levelRow("niveau1"), nullptr);
+}
+
+TEST(LevelTable, ProgressValuesEnableTheirButtonsInOrder)
+{
+    struct Case {
+        QString b1, b2, t;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        {"1a", "1", "1", {}},
+        {"1b", "1", "1", {"Label_1b"}},
+        {"3", "1", "1", {"Label_1a", "Label_1b", "Niveau1", "Niveau2", "Niveau3"}},
+        {"x", "3", "1", {"Niveau02B", "Niveau03B"}},
+        {"", "1", "2", {"Niveau02T"}},
+        {"47", "13", "0", {}},
+    };
+    auto names = [](const std::vector<const LevelRow*>& rows) {
+        QStringList out;
+        for (const LevelRow* r : rows)
+            out << r->button;
+        return out;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(names(levelsToEnable(c.b1, c.b2, c.t)), c.buttons) << c.b1.toStdString();
+    const QStringList all = names(levelsToEnable("46", "12", "12"));
+    EXPECT_EQ(all.size(), 2 + 46 + 11 + 11);
+    EXPECT_TRUE(all.contains("Niveau46") && all.contains("Niveau12B") && all.contains("Niveau12T"));
 }

@@ -150,7 +150,7 @@ TEST_F(MenuLoad, TheBackgroundIsTheThemeWordsPictureAndAnyOtherWordLeavesWhite)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.theme);
         Form_choix_rythme& menu = menuFor({"1a", "1", "1"}, c.theme);
-        const QPixmap& background = menu.Picture_fond->Picture();
+        const QPixmap& background = menu.Picture();
         EXPECT_EQ(!background.isNull(), c.picture);
         if (c.picture)
             EXPECT_EQ(background.size(), QSize(800, 600));

@@ -182,15 +182,16 @@ TEST_F(NextJourney, AFailureDuringNextStopsItQuietly)
     Form_joueurs& j = twoPlayers();
     cad::startup::setProgramFile(path("no-such-program"));
     login(j, 1, "");
-    EXPECT_TRUE(isLoaded<Form_choix_rythme>()) << "what was done stays done";
-    EXPECT_FALSE(get<Form_choix_rythme>().isVisible());
+    // The menu cannot find its background: it says so and is unloaded.
+    EXPECT_FALSE(isLoaded<Form_choix_rythme>());
     EXPECT_FALSE(isLoaded<Form_accueil>());
     EXPECT_FALSE(isLoaded<Form_rythme>());
     EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(path("no-such-program"))) << messages[0].toStdString();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(j.isVisible());
+    EXPECT_TRUE(j.isVisible() && j.isEnabled());
 }
 
 TEST_F(NextJourney, AfterAChangeOfPlayerTheNameStaysButThePasswordMustBeTypedAgain)

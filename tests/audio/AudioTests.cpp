@@ -156,6 +156,13 @@ TEST(WavDecodeErrors, RejectsWhatItCannotPlay)
     cases.back().bytes[12 + 12 + 8 + 14] = 12;  // bits per sample of the fmt chunk
     auto noData = good; noData.resize(12 + 12 + 8 + 16); cases.push_back({"no data chunk", noData});
     auto zeroChannels = good; zeroChannels[12 + 12 + 8 + 2] = 0; cases.push_back({"zero channels", zeroChannels});
+    // A header claiming a tiny rate would ask for gigabytes of resampled output.
+    for (uint32_t rate : {1u, 2u, 7999u}) {
+        auto slow = makeWav({"", 1, 0, 16, 1, 22050}, 0.01);
+        for (int i = 0; i < 4; ++i)
+            slow[12 + 12 + 8 + 4 + i] = uint8_t(rate >> (8 * i));  // sample rate of the fmt chunk
+        cases.push_back({"rate below 8000", slow});
+    }
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(decodeWav(c.bytes, &error)) << c.label;
@@ -170,6 +177,25 @@ TEST(WavDecodeErrors, TruncatedDataKeepsWholeFrames)
     auto sound = decodeWav(bytes);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->frames(), 400u);
+}
+
+TEST(WavDecode, TheLowestRateAndALongFileStayBounded)
+{
+    // 8000 frames per second is accepted and resampled.
+    auto low = decodeWav(makeWav({"", 1, 0, 16, 1, 8000}, 0.5));
+    ASSERT_TRUE(low);
+    EXPECT_NEAR(double(low->frames()), 0.5 * kSampleRate, 10);
+
+    // Ten minutes of 8-bit mono at 8000: the output stops at two minutes.
+    auto longFile = makeWav({"", 1, 0, 8, 1, 8000}, 0.01);
+    const uint32_t dataBytes = 8000 * 600;
+    longFile.resize(longFile.size() - 80 + dataBytes, 128);
+    for (int i = 0; i < 4; ++i)
+        longFile[longFile.size() - dataBytes - 4 + i] = uint8_t(dataBytes >> (8 * i));
+    auto cut = decodeWav(longFile);
+    ASSERT_TRUE(cut);
+    EXPECT_LE(cut->frames(), size_t(120 * kSampleRate) + 1);
+    EXPECT_GE(cut->frames(), size_t(119 * kSampleRate));
 }
 
 TEST(WavDecode, ResamplingKeepsThePitch)

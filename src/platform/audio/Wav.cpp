@@ -46,9 +46,13 @@ float readSample(const uint8_t* p, uint16_t format, int bits)
     }
 }
 
-} // namespace
+// Rates below this are not sound files anyone makes; accepting them would let
+// a few bytes of header ask for gigabytes of resampled output.
+constexpr uint32_t kMinimumRate = 8000;
+// The longest sound decoded: answer sounds last a few seconds.
+constexpr size_t kMaximumFrames = size_t(kSampleRate) * 120;
 
-std::optional<Sound> decodeWav(const std::vector<uint8_t>& bytes, std::string* error)
+std::optional<Sound> decode(const std::vector<uint8_t>& bytes, std::string* error)
 {
     const uint8_t* d = bytes.data();
     const size_t n = bytes.size();
@@ -96,11 +100,13 @@ std::optional<Sound> decodeWav(const std::vector<uint8_t>& bytes, std::string* e
         fail(error, "unsupported sample encoding");
         return std::nullopt;
     }
-    if (channels == 0 || rate == 0 || rate > 384000 || blockAlign < channels * (bits / 8)) {
+    if (channels == 0 || rate < kMinimumRate || rate > 384000 || blockAlign < channels * (bits / 8)) {
         fail(error, "bad channel count, rate or block size");
         return std::nullopt;
     }
-    const size_t inFrames = dataSize / blockAlign;
+    // Longer data is cut at the longest sound, counted at the file's own rate.
+    const size_t inFrames =
+        std::min<size_t>(dataSize / blockAlign, size_t(double(kMaximumFrames) * rate / kSampleRate));
     const int bytesPer = bits / 8;
     std::vector<float> in(inFrames * 2);
     for (size_t f = 0; f < inFrames; ++f) {
@@ -128,6 +134,22 @@ std::optional<Sound> decodeWav(const std::vector<uint8_t>& bytes, std::string* e
             sound.samples[2 * o + c] = float(in[2 * i + c] * (1.0 - t) + in[2 * j + c] * t);
     }
     return sound;
+}
+
+} // namespace
+
+std::optional<Sound> decodeWav(const std::vector<uint8_t>& bytes, std::string* error)
+{
+    // Nothing escapes: a failure of any kind, running out of memory included,
+    // is reported as a file that cannot be decoded.
+    try {
+        return decode(bytes, error);
+    } catch (const std::exception& e) {
+        fail(error, e.what());
+    } catch (...) {
+        fail(error, "the sound cannot be decoded");
+    }
+    return std::nullopt;
 }
 
 std::vector<uint8_t> encodeWav16(const std::vector<int16_t>& interleaved, int channels, int rate)

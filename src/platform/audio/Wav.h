@@ -15,8 +15,9 @@ struct Sound {
 };
 
 // Decodes integer PCM (8, 16, 24, 32 bits) and float (32, 64 bits) WAV data, mono or
-// stereo (more channels: the first two are kept), any rate (resampled to 44100).
-// On failure returns nothing and puts a reason in *error.
+// stereo (more channels: the first two are kept), at 8000 to 384000 frames per second
+// (resampled to 44100), at most two minutes (the rest is cut). On any failure, running
+// out of memory included, returns nothing and puts a reason in *error; it never throws.
 std::optional<Sound> decodeWav(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 
 // Writes a 16-bit PCM WAV file image (used by the sound generators and test fixtures).

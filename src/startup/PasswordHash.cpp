@@ -19,8 +19,9 @@ constexpr std::string_view kMarker = "pbkdf2-sha256";
 constexpr int kSaltBytes = 16;
 constexpr int kDigestBytes = 32;
 // A stored cost above this is not a form we wrote; refusing it also keeps a
-// doctored file from making a login run for minutes.
-constexpr long kMaxIterations = 100'000'000;
+// doctored file from freezing a login (the check runs on the screens' thread)
+// for more than about a second.
+constexpr long kMaxIterations = 4'000'000;
 
 std::atomic<int> g_iterations{kDefaultPasswordIterations};
 

@@ -141,6 +141,25 @@ TEST_F(PasswordHashTest, MalformedFormsAreNotHashForms)
         EXPECT_FALSE(isHashForm(b)) << b;
 }
 
+TEST_F(PasswordHashTest, AStoredCostAboveAFewMillionIsRefused)
+{
+    // A doctored file could otherwise freeze the login for many seconds: a
+    // cost above the cap is no hash form, so it is compared as plain text and
+    // the check returns at once.
+    const std::string h = hashPassword("pw");
+    const std::string rest = h.substr(h.find('$', h.find('$') + 1));
+    const struct {
+        const char* cost;
+        bool accepted;
+    } cases[] = {{"4000000", true}, {"4000001", false}, {"100000000", false}};
+    for (const auto& c : cases) {
+        const std::string form = std::string("pbkdf2-sha256$") + c.cost + rest;
+        EXPECT_EQ(isHashForm(form), c.accepted) << c.cost;
+    }
+    EXPECT_FALSE(passwordMatches("pw", "pbkdf2-sha256$100000000" + rest));
+    EXPECT_THROW(hashPassword("pw", 4000001), std::invalid_argument);
+}
+
 TEST_F(PasswordHashTest, SaveHashesOnlyPlainPasswords)
 {
     EXPECT_EQ(passwordForSave(""), "");

@@ -57,6 +57,17 @@ TEST(CatalogueReader, MalformedLinesAreRefused)
         {"1 Q 2/4 t[8 8 8 4", "not closed"},
         {"1 Q 2/4 8 8] 4", "without a tuplet"},
         {"1 Q 4/4 4 4 x 4", "bad rhythm token"},
+        {"1 Q 4/4 4 4 4 3", "bad rhythm token"},
+        {"1 Q 4/4 4 4 4 04", "bad rhythm token"},
+        {"1 Q 4/4 2 4 64 64", "bad rhythm token"},
+        {"1 Q 4/4 2 2 r", "bad rhythm token"},
+        {"1 Q 4/4 2 rr2", "bad rhythm token"},
+        {"1 Q 4/4 2 2~.", "bad rhythm token"},
+        {"1 Q 4/4 2 2~~", "bad rhythm token"},
+        {"1 Q 4/4 2 2.x", "bad rhythm token"},
+        {"1 Q 10/4 4 4 4 4", "bad meter"},
+        {"1 Q 4/16 4", "bad meter"},
+        {"1 Q 4/4x 4 4 4 4", "bad meter"},
         {"1 Q 4/4 r1", "at least one note"},
         {"1 Q", "expected number"},
     };
@@ -64,6 +75,26 @@ TEST(CatalogueReader, MalformedLinesAreRefused)
         std::string error;
         EXPECT_FALSE(parseCatalogue(c.text, &error)) << c.text;
         EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.text << ": " << error;
+    }
+}
+
+TEST(CatalogueReader, HugeTokensAreRefusedWithoutExhaustingTheStack)
+{
+    const std::string dots(200000, '.');
+    const struct {
+        std::string text;
+        const char* reasonPart;
+    } cases[] = {
+        {"1 Q 4/4 4" + dots, "dotted value too short"},
+        {"1 Q 4/4 4" + dots + "x", "bad rhythm token"},
+        {"1 Q 4/4 r4" + dots + "~", "dotted value too short"},
+        {"1 Q 4/4 " + std::string(200000, '4'), "bad rhythm token"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseCatalogue(c.text, &error)) << c.text.substr(0, 12);
+        EXPECT_NE(error.find(c.reasonPart), std::string::npos) << c.text.substr(0, 12) << ": " << error.substr(0, 80);
+        EXPECT_LT(error.size(), 200u) << "the message quotes only the token's start";
     }
 }
 

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <optional>
+#include <string_view>
 #include <sstream>
 
 namespace cad::style {
@@ -57,9 +58,45 @@ uint32_t valueTicks(int value, int dots, int mul, int div, const std::string& wh
     return t * mul / div;
 }
 
+// One rhythm token: an optional "r" (rest), a value (1, 2, 4, 8, 16, 32), any
+// number of dots and an optional "~" (tied to the next note). Read with a plain
+// loop, so that a token of any length costs no more than its own size.
+struct Token {
+    bool rest = false;
+    int value = 0;
+    int dots = 0;
+    bool tied = false;
+};
+
+std::optional<Token> readToken(std::string_view word)
+{
+    Token t;
+    std::size_t i = 0;
+    if (i < word.size() && word[i] == 'r') {
+        t.rest = true;
+        ++i;
+    }
+    const std::size_t digits = i;
+    while (i < word.size() && word[i] >= '0' && word[i] <= '9' && i - digits < 2)
+        t.value = t.value * 10 + (word[i++] - '0');
+    if (i == digits || word[digits] == '0' ||
+        (t.value != 1 && t.value != 2 && t.value != 4 && t.value != 8 && t.value != 16 && t.value != 32))
+        return std::nullopt;
+    while (i < word.size() && word[i] == '.') {
+        ++t.dots;
+        ++i;
+    }
+    if (i < word.size() && word[i] == '~') {
+        t.tied = true;
+        ++i;
+    }
+    if (i != word.size())
+        return std::nullopt;
+    return t;
+}
+
 std::vector<Sound> parseRhythm(const std::string& rhythm, const std::string& where, uint32_t& total)
 {
-    static const std::regex token(R"(^(r?)(1|2|4|8|16|32)(\.*)(~?)$)");
     std::vector<Sound> sounds;
     total = 0;
     bool tieOpen = false;
@@ -82,22 +119,22 @@ std::vector<Sound> parseRhythm(const std::string& rhythm, const std::string& whe
                 throw Fail{where + ": ']' without a tuplet"};
             word.pop_back();
         }
-        std::smatch m;
-        if (!std::regex_match(word, m, token))
-            throw Fail{where + ": bad rhythm token \"" + word + "\""};
-        uint32_t ticks = valueTicks(std::stoi(m[2]), static_cast<int>(m[3].length()), mul, div, where);
-        bool rest = m[1].length() > 0;
+        const auto token = readToken(word);
+        if (!token)
+            throw Fail{where + ": bad rhythm token \"" + word.substr(0, 40) + "\""};
+        uint32_t ticks = valueTicks(token->value, token->dots, mul, div, where);
+        const bool rest = token->rest;
         if (rest) {
             if (tieOpen)
                 throw Fail{where + ": tie into a rest"};
-            if (m[4].length() > 0)
+            if (token->tied)
                 throw Fail{where + ": tied rest"};
         } else if (tieOpen) {
             sounds.back().duration += ticks;
         } else {
             sounds.push_back({total, ticks});
         }
-        tieOpen = !rest && m[4].length() > 0;
+        tieOpen = !rest && token->tied;
         total += ticks;
         if (closes) {
             inGroup = false;
@@ -125,12 +162,12 @@ std::vector<Figure> parseFigures(const std::string& text)
         if (series != "Q" && series != "T" && series != "H")
             throw Fail{where + ": unknown series \"" + series + "\""};
         f.series = static_cast<Series>(series[0]);
-        static const std::regex meterForm(R"(^([1-9])/(2|4|8)$)");
-        std::smatch m;
-        if (!std::regex_match(meter, m, meterForm))
-            throw Fail{where + ": bad meter \"" + meter + "\""};
-        f.numerator = static_cast<uint8_t>(std::stoi(m[1]));
-        f.denominator = static_cast<uint8_t>(std::stoi(m[2]));
+        // "n/d": one digit 1-9, a slash, then 2, 4 or 8.
+        if (meter.size() != 3 || meter[0] < '1' || meter[0] > '9' || meter[1] != '/' ||
+            (meter[2] != '2' && meter[2] != '4' && meter[2] != '8'))
+            throw Fail{where + ": bad meter \"" + meter.substr(0, 40) + "\""};
+        f.numerator = static_cast<uint8_t>(meter[0] - '0');
+        f.denominator = static_cast<uint8_t>(meter[2] - '0');
         if (f.number != static_cast<int>(figures.size()) + 1)
             throw Fail{where + ": figure " + std::to_string(f.number) + " out of order"};
         uint32_t total = 0;

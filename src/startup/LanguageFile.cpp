@@ -46,7 +46,8 @@ int readLanguageNumber(const std::filesystem::path& file)
     if (in.bad())
         return kFrenchLanguage;
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return parseLanguageNumber(bytes).value_or(kFrenchLanguage);
+    const int number = parseLanguageNumber(bytes).value_or(kFrenchLanguage);
+    return languageWordFor(number) ? number : kFrenchLanguage;
 }
 
 std::optional<std::string_view> languageWordFor(int number)

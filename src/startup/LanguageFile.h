@@ -13,9 +13,9 @@ inline constexpr int kFrenchLanguage = 1;
 
 // The first whole number of the file: leading blanks and line ends are
 // skipped, the number ends at a blank, a comma, a line end or the end of the
-// file. A missing, empty or unreadable file, or one whose first item is not a
-// 32-bit whole number, gives French (1). Other numbers come back as they are,
-// so a caller can keep its language for numbers outside 1..6.
+// file. A missing, empty or unreadable file, one whose first item is not a
+// 32-bit whole number, or a number outside 1..6 gives French (1): there is no
+// other language to show, and the screens would otherwise show raw text keys.
 int readLanguageNumber(const std::filesystem::path& file);
 
 // The same rule applied to the file's bytes; empty when they hold no number.

@@ -48,7 +48,7 @@ TEST_F(LanguageJourney, TheLanguageFileDecidesTheLanguageOfTheFirstScreens)
         int language;         // 0: the table's initial texts
     } cases[] = {
         {"1\r\n", 1}, {"2\r\n", 2}, {"3\r\n", 3}, {"4\r\n", 4}, {"5\r\n", 5}, {"6", 6},
-        {"  \r\n 2, 5\r\n", 2}, {"0", 0}, {"7", 0}, {"abc", 1}, {"", 1}, {nullptr, 1},
+        {"  \r\n 2, 5\r\n", 2}, {"0", 1}, {"7", 1}, {"99", 1}, {"-1", 1}, {"abc", 1}, {"", 1}, {nullptr, 1},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.content ? c.content : "(missing)");
@@ -122,7 +122,7 @@ TEST_F(LanguageJourney, AnUnknownLanguageKeepsWhatTheTableHolds)
         EXPECT_EQ(get<Form_traduction>().text("suivant"), "Weiter") << word;
     }
 
-    // A file number outside 1..6 read by a later load keeps the language too.
+    // A file number outside 1..6 read by a later load means French.
     holder().Label_langue->setCaption("allemand");
     write("langue.bln", "7\r\n");
     mouseClick(j.Command_nouveau);
@@ -130,5 +130,5 @@ TEST_F(LanguageJourney, AnUnknownLanguageKeepsWhatTheTableHolds)
     flushDeletes();
     Form_joueurs& back = get<Form_joueurs>();
     EXPECT_TRUE(back.isVisible());
-    expectCaptionsIn(6);
+    expectCaptionsIn(1);
 }

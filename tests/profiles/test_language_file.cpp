@@ -49,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         Content{"three", "3\r\n", 3, "espagnol"}, Content{"four", "4\r\n", 4, "portugais"},
         Content{"five", "5\r\n", 5, "italien"}, Content{"six", "6\r\n", 6, "allemand"},
         Content{"six_without_line_end", "6", 6, "allemand"},
-        // Outside 1..6: the number comes back, and selects no language.
-        Content{"zero", "0", 0, ""}, Content{"seven", "7", 7, ""},
-        Content{"negative", "-2\r\n", -2, ""},
+        // Outside 1..6: French, like a file that holds no number.
+        Content{"zero", "0", 1, "francais"}, Content{"seven", "7", 1, "francais"},
+        Content{"ninety_nine", "99\r\n", 1, "francais"}, Content{"minus_one", "-1\r\n", 1, "francais"},
+        Content{"negative", "-2\r\n", 1, "francais"},
         // Not a number, empty or missing: French.
         Content{"letters", "abc", 1, "francais"}, Content{"empty", "", 1, "francais"},
         Content{"missing", std::nullopt, 1, "francais"},

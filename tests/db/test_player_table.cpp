@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
+#include <thread>
 #include <random>
 #include <set>
 
@@ -396,7 +399,6 @@ INSTANTIATE_TEST_SUITE_P(
                     writeBytes(p, bytes);
                 }},
         BadFile{"a text file", [](const fs::path& p) { writeBytes(p, "Nom;password\nAnna;\n"); }},
-        BadFile{"an empty file", [](const fs::path& p) { writeBytes(p, ""); }},
         BadFile{"a database without the table",
                 [](const fs::path& p) { rawExec(p, "CREATE TABLE Other (Nom TEXT); "
                                                    "INSERT INTO Other VALUES ('x')"); }},
@@ -487,3 +489,110 @@ TEST_F(PlayerTableTest, AnInterruptedSaveIsRolledBackWhenTheFileIsOpened)
 }
 
 }  // namespace
+
+namespace {
+
+// A connection of another program, holding the file's write lock until released.
+class OtherProgram {
+public:
+    explicit OtherProgram(const fs::path& p)
+    {
+        EXPECT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    }
+    ~OtherProgram() { sqlite3_close(db); }
+    void run(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+    // Commits from another thread after `ms` milliseconds.
+    std::future<void> commitAfter(int ms)
+    {
+        return std::async(std::launch::async, [this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    }
+    sqlite3* db = nullptr;
+};
+
+class BusyTimeout {
+public:
+    explicit BusyTimeout(int ms) : saved_(cad::db::busyTimeout()) { cad::db::setBusyTimeout(ms); }
+    ~BusyTimeout() { cad::db::setBusyTimeout(saved_); }
+private:
+    int saved_;
+};
+
+} // namespace
+
+TEST_F(PlayerTableTest, TwoProgramsCreatingTheFileAtOnceBothKeepIt)
+{
+    // The other program has made the file and is still creating the table.
+    {
+        OtherProgram other(file());
+        other.run("BEGIN IMMEDIATE; " + cad::db::createTableSql());
+        auto committed = other.commitAfter(300);
+        DataControl dc;
+        ASSERT_NO_THROW(dc.open(file()));
+        committed.get();
+        addPlayer(dc, "Ana");
+        EXPECT_EQ(names(dc), std::vector<std::string>{"Ana"});
+    }
+    EXPECT_EQ(rawColumns(file()).size(), cad::db::columns().size() + 1);
+
+    // Two data controls racing on fresh folders: both open, the file stays.
+    for (int round = 0; round < 20; ++round) {
+        QTemporaryDir fresh;
+        const fs::path f = fs::path(fresh.path().toStdString()) / cad::db::kFileName;
+        auto openIt = [&f] {
+            DataControl dc;
+            dc.open(f);
+            return dc.list().size();
+        };
+        auto a = std::async(std::launch::async, openIt);
+        auto b = std::async(std::launch::async, openIt);
+        EXPECT_NO_THROW(a.get()) << "round " << round;
+        EXPECT_NO_THROW(b.get()) << "round " << round;
+        EXPECT_TRUE(fs::exists(f)) << "round " << round;
+    }
+}
+
+TEST_F(PlayerTableTest, AnEmptyFileGetsTheTable)
+{
+    writeBytes(file(), "");
+    DataControl dc;
+    dc.open(file());
+    addPlayer(dc, "Bo");
+    EXPECT_EQ(names(dc), std::vector<std::string>{"Bo"});
+}
+
+TEST_F(PlayerTableTest, ASaveWaitsForAnotherProgramsLockThenFailsKeepingTheRow)
+{
+    DataControl dc;
+    dc.open(file());
+    addPlayer(dc, "Ana");
+    OtherProgram other(file());
+
+    // Released within the timeout: the save goes through.
+    {
+        BusyTimeout timeout(3000);
+        other.run("BEGIN EXCLUSIVE");
+        auto released = other.commitAfter(300);
+        dc.addNew();
+        dc.setField("Nom", "Bo");
+        EXPECT_NO_THROW(dc.update());
+        released.get();
+    }
+
+    // Held past the timeout: the save fails after waiting, and the new row is
+    // still pending, so the same save succeeds once the lock is gone.
+    BusyTimeout timeout(400);
+    other.run("BEGIN EXCLUSIVE");
+    dc.addNew();
+    dc.setField("Nom", "Cy");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(dc.update(), DbError);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(350));
+    EXPECT_TRUE(dc.isNewRow());
+    EXPECT_EQ(dc.field("Nom"), "Cy");
+    other.run("COMMIT");
+    EXPECT_NO_THROW(dc.update());
+    EXPECT_EQ(names(dc), (std::vector<std::string>{"Ana", "Bo", "Cy"}));
+}

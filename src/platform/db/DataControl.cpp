@@ -106,10 +106,12 @@ std::string tableProblem(sqlite3* db)
     return {};
 }
 
+int g_busyTimeoutMs = kDefaultBusyTimeoutMs;
+
 void configure(sqlite3* db)
 {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs);
     // A rollback journal with full syncs: a crash in the middle of a save leaves
     // a journal from which the next open restores the last committed state.
     sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
@@ -236,13 +238,20 @@ struct DataControl::Impl {
         }
         db = created;
         configure(db);
-        std::string sql = "BEGIN; " + createTableSql() + "; COMMIT;";
+        // Another program may be creating the same file at this moment: the
+        // write lock waits for it, and "IF NOT EXISTS" keeps what it made. The
+        // file is never deleted, whatever happens.
+        std::string sql = "BEGIN IMMEDIATE; " + createTableSql() + "; COMMIT;";
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::string msg = sqliteMessage(db);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             closeDb();
-            std::error_code ec;
-            std::filesystem::remove(file, ec);  // only the file we just made
             fail("its table cannot be created (" + msg + ")");
+        }
+        const std::string problem = tableProblem(db);
+        if (!problem.empty()) {
+            closeDb();
+            fail(problem);
         }
     }
 
@@ -258,6 +267,8 @@ struct DataControl::Impl {
             problem = sqliteMessage(ro);
         } else {
             sqlite3_extended_result_codes(ro, 1);
+            // A writer holding the file (another program saving) is waited for.
+            sqlite3_busy_timeout(ro, g_busyTimeoutMs);
             problem = tableProblem(ro);
             // A journal left by an interrupted save: only a writer can roll it back.
             needsRecovery = !problem.empty() && lastFailure == SQLITE_READONLY_ROLLBACK;
@@ -285,6 +296,10 @@ struct DataControl::Impl {
     }
 };
 
+void setBusyTimeout(int milliseconds) { g_busyTimeoutMs = milliseconds < 0 ? 0 : milliseconds; }
+
+int busyTimeout() { return g_busyTimeoutMs; }
+
 DataControl::DataControl() : d(std::make_unique<Impl>()) {}
 DataControl::~DataControl() = default;
 
@@ -293,8 +308,12 @@ void DataControl::open(const std::filesystem::path& file)
     close();
     d->file = file;
     std::error_code ec;
-    bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
-    if (exists)
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    // An empty file is a database another program has just made and is still
+    // creating the table in: it is completed the same way, never replaced.
+    const bool empty = exists && std::filesystem::is_regular_file(file, ec) &&
+                       std::filesystem::file_size(file, ec) == 0 && !ec;
+    if (exists && !empty)
         d->openExisting();
     else
         d->createNew();

@@ -38,6 +38,12 @@ struct FieldBinding {
     std::function<void(const std::string&)> write;
 };
 
+// How long an open or a save waits for another program's write lock on the
+// file before it fails (milliseconds). Tests shorten it.
+inline constexpr int kDefaultBusyTimeoutMs = 3000;
+void setBusyTimeout(int milliseconds);
+int busyTimeout();
+
 class DataControl {
 public:
     DataControl();
@@ -45,8 +51,9 @@ public:
     DataControl(const DataControl&) = delete;
     DataControl& operator=(const DataControl&) = delete;
 
-    // Opens the player table in `file`. A missing file is created with the
-    // table. An existing file is first checked through a read-only connection;
+    // Opens the player table in `file`. A missing or empty file is created
+    // with the table (kept when another program made it meanwhile); no file is
+    // ever deleted. An existing file is first checked through a read-only connection;
     // when it is not a usable player table a DbError naming the file is thrown
     // and the file is left untouched. On success the control stands on the
     // first row (or on no row when the table is empty).

@@ -92,7 +92,9 @@ std::size_t columnIndex(std::string_view name)
 std::string createTableSql()
 {
     // Names and defaults come from the fixed column table above, never from input.
-    std::string sql = "CREATE TABLE \"";
+    // "IF NOT EXISTS": two programs starting at once on an empty folder both
+    // create the table; the second finds it made and keeps it.
+    std::string sql = "CREATE TABLE IF NOT EXISTS \"";
     sql += kTableName;
     sql += "\" (id INTEGER PRIMARY KEY";
     for (const auto& c : columns()) {

@@ -32,7 +32,7 @@ const std::vector<Column>& columns();
 std::size_t columnIndex(std::string_view name);
 inline constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-// The CREATE TABLE statement used for a new file.
+// The CREATE TABLE IF NOT EXISTS statement used for a new file.
 std::string createTableSql();
 
 // Any failure of the player database: the message names the file when one is

@@ -4,6 +4,7 @@
 #include "engine/TempoInputs.h"
 
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace cad;
@@ -193,6 +194,46 @@ TEST_F(TempoInputsTest, TypedTextIsCommittedBeforeItIsStored)
     EXPECT_EQ(spin("UpDown_Volume").Value(), 80);
     EXPECT_EQ(engine->performance()->masterVolume(), 1500);
     EXPECT_EQ(box("Text_chrono").Text(), "300");
+}
+
+TEST_F(TempoInputsTest, ASpinArrowStepsFromTheValueTypedInItsBox)
+{
+    makeForLevels();
+    launchKey = "1";
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    // Typed without Enter, then the spin's arrow clicked: the box's own rule
+    // takes the typed value first, and the arrow steps from it.
+    const struct {
+        const char* box;
+        const char* spin;
+        const char* typed;
+        bool up;
+        int expected;
+    } cases[] = {
+        {"Text_chrono", "UpDown_chrono", "120", true, 121},
+        {"Text_chrono", "UpDown_chrono", "120", false, 119},
+        {"EDIT_Tempo", "UpDown_Tempo", "150", true, 151},
+        {"EDIT_Volume", "UpDown_Volume", "40", false, 39},
+        // Invalid text goes back to the spin's value, which then steps.
+        {"Text_chrono", "UpDown_chrono", "abc", true, 301},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        spin("UpDown_chrono").setValue(300);
+        spin("UpDown_Tempo").setValue(100);
+        spin("UpDown_Volume").setValue(100);
+        auto& b = box(c.box);
+        b.SetFocus();
+        ASSERT_TRUE(b.hasFocus());
+        b.selectAll();
+        QTest::keyClick(&b, Qt::Key_Backspace);
+        QTest::keyClicks(&b, c.typed);
+        auto& s = spin(c.spin);
+        QTest::mouseClick(c.up ? s.upArrow() : s.downArrow(), Qt::LeftButton);
+        EXPECT_EQ(s.Value(), c.expected);
+        EXPECT_EQ(b.Text(), QString::number(c.expected));
+    }
 }
 
 TEST_F(TempoInputsTest, StoredTextsThatAreNotNumbersGiveTheDefaults)

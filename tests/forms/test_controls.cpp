@@ -6,6 +6,7 @@
 #include "forms/Layout.h"
 
 #include <QTest>
+#include <QAbstractItemView>
 #include <QToolButton>
 
 using namespace cad::forms;
@@ -29,6 +30,8 @@ public:
              .width = 1200, .height = 255, .caption = "three", .flags = Checked},
             {.kind = Kind::ListBox, .name = "List1", .left = 0, .top = 2100, .width = 2000, .height = 1500},
             {.kind = Kind::ComboBox, .name = "Combo1", .left = 2100, .top = 2100, .width = 2000, .height = 315},
+            {.kind = Kind::ComboBox, .name = "Combo2", .left = 120, .top = 3700, .width = 2000, .height = 315,
+             .flags = ListOnly},
             {.kind = Kind::TextBox, .name = "Text1", .left = 2100, .top = 2500, .width = 2000, .height = 285},
             {.kind = Kind::CheckBox, .name = "Check1", .left = 2100, .top = 2900, .width = 2000, .height = 255,
              .caption = "check"},
@@ -102,6 +105,45 @@ TEST_F(ControlsTest, UpDownRaisesChangeOnEverySetAndStepsByOneWithinLimits)
     u.upArrow()->click();
     u.downArrow()->click();
     EXPECT_EQ(seen, (std::vector<int>{299}));
+}
+
+TEST_F(ControlsTest, AnArrowTakesTheFocusSoATypedValueIsCommittedBeforeTheStep)
+{
+    Panel& p = panel();
+    auto& u = c<UpDown>("UpDown1");
+    auto& box = c<TextBox>("Text1");
+    u.setMin(1);
+    u.setValue(50);
+    // The box's own rule, as a screen wires it: its typed value goes to the spin
+    // when it loses the focus.
+    box.LostFocus = [&] { u.setValue(box.Text().toInt()); };
+    p.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    for (QToolButton* arrow : {u.upArrow(), u.downArrow()}) {
+        box.SetFocus();
+        ASSERT_TRUE(box.hasFocus());
+        box.setText("120");
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        EXPECT_EQ(u.Value(), arrow == u.upArrow() ? 121 : 119);
+    }
+}
+
+TEST_F(ControlsTest, AComboBoxListIsNoWiderThanItsScreen)
+{
+    Panel& p = panel();
+    auto& cb = c<ComboBox>("Combo2");  // a list only, like the player list
+    cb.AddItem("Ann");
+    cb.AddItem(QString(300, QLatin1Char('W')));
+    p.Show();
+    cb.showPopup();
+    QWidget* popup = cb.view()->window();
+    ASSERT_NE(popup, &p);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_LE(popup->width(), p.width());
+    EXPECT_GE(popup->x(), p.x());
+    EXPECT_LE(popup->geometry().right(), p.geometry().right());
+    EXPECT_EQ(cb.view()->textElideMode(), Qt::ElideRight);
+    cb.hidePopup();
 }
 
 TEST_F(ControlsTest, ListBoxItemsAndListIndexRaisesClick)

@@ -425,6 +425,25 @@ ComboBox::ComboBox(QWidget* container, const QString& name, int style)
     }
 }
 
+void ComboBox::showPopup()
+{
+    view()->setTextElideMode(Qt::ElideRight);
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    QWidget* screen = window();
+    if (!popup || popup == screen)
+        return;
+    const QRect area(screen->mapToGlobal(QPoint(0, 0)), screen->size());
+    QRect r = popup->geometry();
+    if (r.width() > area.width())
+        r.setWidth(area.width());
+    if (r.right() > area.right())
+        r.moveRight(area.right());
+    if (r.left() < area.left())
+        r.moveLeft(area.left());
+    popup->setGeometry(r);
+}
+
 void ComboBox::AddItem(const QString& text, int index)
 {
     withFlag(fromCode_, [&] {
@@ -711,6 +730,11 @@ UpDown::UpDown(QWidget* container, const QString& name) : ControlWidget<QWidget>
     down_ = new QToolButton(this);
     up_->setArrowType(Qt::UpArrow);
     down_->setArrowType(Qt::DownArrow);
+    // A click on an arrow gives the spin the focus before it steps (the arrows
+    // take none, so the click's focus goes to the spin): a text box beside it
+    // loses the focus first, so its typed text is committed by its own rule
+    // and the arrow steps from that value.
+    setFocusPolicy(Qt::ClickFocus);
     for (QToolButton* b : {up_, down_}) {
         b->setAutoRepeat(true);
         b->setFocusPolicy(Qt::NoFocus);

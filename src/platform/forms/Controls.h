@@ -268,6 +268,10 @@ public:
 
     Handler Change;
 
+    // The list drops down no wider than the screen the box stands on; longer
+    // items are shown elided.
+    void showPopup() override;
+
 private:
     int style_;
     bool fromCode_ = false;

@@ -11,12 +11,5 @@ int main(int argc, char** argv)
     QApplication::setApplicationName("Cadencello");
     // The program ends when its last screen is unloaded, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
-    try {
-        cad::forms::get<Form_resolution>();
-    } catch (const std::exception& e) {
-        cad::forms::reportError(e);
-    }
-    if (cad::forms::programEnded())
-        return 0;
-    return app.exec();
+    return cad::forms::run([] { cad::forms::get<Form_resolution>(); });
 }

@@ -1,6 +1,7 @@
 #include "startup/Form_accueil.h"
 
 #include "forms/Layout.h"
+#include "menu/Form_choix_rythme.h"
 #include "shell/Screen.h"
 #include "startup/Backdrop.h"
 #include "startup/Form_nouveau_joueur.h"
@@ -40,6 +41,14 @@ Form_accueil::Form_accueil()
     build(*this, kLayout);
     Picture_fond = &control<PictureBox>("Picture_fond");
     Timer1 = &control<Timer>("Timer1");
+    // A click on the backdrop must never bring it over the screens it frames.
+    keepBelowOtherScreens();
+    // Closing the backdrop is closing the game: the menu's own way out, which
+    // saves the record first.
+    setWayOut([] {
+        if (cad::forms::isLoaded<Form_choix_rythme>())
+            get<Form_choix_rythme>().requestClose();
+    });
 }
 
 void Form_accueil::Form_Load()

@@ -113,6 +113,7 @@ Form_joueurs::Form_joueurs() : Form("Form_joueurs", 4395, 2850, BorderStyle::Non
     Label_jouer->Click = [this] { Label_jouer_Click(); };
     Command_nouveau->Click = [this] { Command_nouveau_Click(); };
     Label_quitter->Click = [this] { Label_quitter_Click(); };
+    setWayOut([this] { Label_quitter_Click(); });
 }
 
 const char* Form_joueurs::flagName(int index) { return kFlags[index].control; }
@@ -120,8 +121,9 @@ const char* Form_joueurs::flagName(int index) { return kFlags[index].control; }
 void Form_joueurs::Form_Load()
 {
     centreOnScreen();
+    // The record holder is loaded (its data source opens the table) but stays
+    // hidden: it is seen only while a new player is created.
     Form_nouveau_joueur& holder = get<Form_nouveau_joueur>();
-    holder.Show();
 
     // A missing, empty or unreadable file means French.
     const int number = cad::startup::readLanguageNumber(cad::startup::kLanguageFileName);
@@ -199,29 +201,39 @@ void Form_joueurs::Label_jouer_Click()
         showMessage("choisir_utilisateur");
         return;
     }
-    // Any failure ends the sequence quietly; what was done stays done.
+    // Any failure ends the sequence quietly; what was done stays done. Events
+    // handled while it waits may quit (which unloads this screen): then it stops.
+    const auto ended = [this] { return !isLoaded(); };
     try {
         get<Form_choix_rythme>();
         DoEvents();
+        if (ended())
+            return;
         get<Form_accueil>().Show();
         get<Form_rythme>();
         DoEvents();
+        if (ended())
+            return;
         get<Form_jeux>();
         DoEvents();
+        if (ended())
+            return;
         get<Form_choix_rythme>().Show();
-        // The player now plays: this screen stays loaded behind the menu but
+        // The player now plays: this screen stays loaded but out of sight and
         // takes no input, so no other name can be picked (and no other row
         // saved) without its password, until the menu's change of player.
         setEnabled(false);
+        Hide();
     } catch (const std::exception&) {
     }
 }
 
 void Form_joueurs::Command_nouveau_Click()
 {
+    // The new row makes the holder's creation screen visible and usable.
     Form_nouveau_joueur& holder = get<Form_nouveau_joueur>();
-    holder.Show();
     holder.Command1->setValue(true);
+    holder.Show();
     Unload();
 }
 

@@ -130,6 +130,11 @@ Form_nouveau_joueur::Form_nouveau_joueur() : Form("Form_nouveau_joueur", 4395, 2
     Label_cancel->Click = [this] { Label_cancel_Click(); };
     Option1->Click = [this] { Option1_Click(); };
     Option2->Click = [this] { Option2_Click(); };
+    setWayOut([this] { Label_cancel_Click(); });
+    // The holder's fields are the current player's: the screen takes input only
+    // while a new player is being created (from the new row to "Valider" or
+    // "Annuler"), and is hidden otherwise.
+    setEnabled(false);
 }
 
 void Form_nouveau_joueur::bindCarriers()
@@ -164,24 +169,37 @@ void Form_nouveau_joueur::Command1_Click()
     Data1.addNew();
     for (const auto& [carrier, value] : kNewPlayer)
         setCarrierText(*this, QString::fromUtf8(carrier), QString::fromUtf8(value));
+    setEnabled(true);
 }
 
-void Form_nouveau_joueur::Command_UpdateRecord_Click()
+void Form_nouveau_joueur::Command_UpdateRecord_Click() { saveRecord(); }
+
+bool Form_nouveau_joueur::saveRecord()
 {
-    // A save that fails is reported and the game goes on with what it shows.
+    // A save that fails (another program holding the file past the busy
+    // timeout, a full disk) is reported once and the game goes on with what
+    // it shows: the typed password stays in its box, never its hash.
+    const QString typed = Text_password->Text();
     try {
-        const std::string typed = Text_password->Text().toStdString();
-        const std::string stored = cad::startup::passwordForSave(typed);
-        if (stored != typed)
+        const std::string stored = cad::startup::passwordForSave(typed.toStdString());
+        if (stored != typed.toStdString())
             Text_password->setText(QString::fromStdString(stored));
         Data1.update();
+        return true;
     } catch (const std::exception& e) {
+        if (Text_password->Text() != typed)
+            Text_password->setText(typed);
         MsgBox(QString::fromUtf8(e.what()));
+        return false;
     }
 }
 
 void Form_nouveau_joueur::Command_save_Click()
 {
+    // Only a new row is ever saved from here: a stored player's name and
+    // password cannot be changed on this screen.
+    if (!Data1.isNewRow())
+        return;
     if (Text_password->Visible() && Text_password->Text().isEmpty()) {
         Form_password::setMessage(cad::startup::text("passe_incorret"));
         get<Form_password>().Show(vbModal);
@@ -192,13 +210,22 @@ void Form_nouveau_joueur::Command_save_Click()
     // "Non" means no password, even when one was typed before it was chosen.
     if (Option2->Value())
         Text_password->setText(QString());
-    Command_UpdateRecord_Click();
-    get<Form_joueurs>().Show();
+    // A failed save keeps the screen with what was typed, so that "Valider"
+    // can be pressed again.
+    if (!saveRecord())
+        return;
+    endCreation();
 }
 
 void Form_nouveau_joueur::Label_cancel_Click()
 {
     Data1.cancelUpdate();
+    endCreation();
+}
+
+void Form_nouveau_joueur::endCreation()
+{
+    setEnabled(false);
     get<Form_joueurs>().Show();
     Hide();
 }

@@ -49,4 +49,8 @@ public:
 
 private:
     void bindCarriers();
+    // The record save; false (after one message) when the row could not be written.
+    bool saveRecord();
+    // Back to the player choice screen; the holder is hidden and takes no input.
+    void endCreation();
 };

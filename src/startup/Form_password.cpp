@@ -29,6 +29,7 @@ Form_password::Form_password() : Form("Form_password", 6390, 2415, BorderStyle::
     Label_quitter = &control<Label>("Label_quitter");
     Label_quitter->setMousePointer(cad::design::handCursor());
     Label_quitter->Click = [this] { Label_quitter_Click(); };
+    setWayOut([this] { Label_quitter_Click(); });
 }
 
 void Form_password::setMessage(const QString& text)

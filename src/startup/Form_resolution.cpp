@@ -40,6 +40,7 @@ Form_resolution::Form_resolution() : Form("Form_resolution", 3705, 2655, BorderS
     Timer1 = &control<Timer>("Timer1");
     Command1->Click = [this] { Command1_Click(); };
     Timer1->Tick = [this] { Timer1_Timer(); };
+    setWayOut([this] { Command1_Click(); });
 }
 
 int Form_resolution::screenWidth() { return cad::shell::ScreenSize().width; }

@@ -6,6 +6,7 @@
 #include "forms/Layout.h"
 
 #include <QPointer>
+#include <QWindow>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -185,13 +186,40 @@ TEST_F(RegistryTest, EndDiscardsEveryScreenWithoutTheirUnloadHandlers)
     EXPECT_TRUE(loadedForms().empty());
 }
 
-TEST_F(RegistryTest, WindowCloseButtonUnloads)
+TEST_F(RegistryTest, ACloseRequestRunsTheScreensWayOutOrNothing)
 {
-    FormA& a = get<FormA>();
-    a.Show();
-    a.close();
-    EXPECT_EQ(g_a.unloads, 1);
-    EXPECT_FALSE(isLoaded<FormA>());
+    // The desktop's close (title bar, Alt+F4) arrives as a close event.
+    const struct {
+        const char* what;
+        bool wayOut;    // the screen declares its way out (its Close button)
+        bool disabled;  // the screen takes no input
+        bool unloaded;  // what the request did
+    } cases[] = {
+        {"no way out: the screen stays as it is", false, false, false},
+        {"a way out runs as a click would", true, false, true},
+        {"a disabled screen ignores it like a click", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_a = {};
+        FormA& a = get<FormA>();
+        if (c.wayOut)
+            a.setWayOut([&a] { a.control<CommandButton>("Command1").setValue(true); });
+        a.setEnabled(!c.disabled);
+        a.Show();
+        QPointer<FormA> guard(&a);
+        EXPECT_FALSE(a.close()) << "a window is never closed from outside";
+        EXPECT_EQ(!isLoaded<FormA>(), c.unloaded);
+        EXPECT_EQ(g_a.unloads, c.unloaded ? 1 : 0);
+        if (!c.unloaded) {
+            EXPECT_TRUE(a.isVisible());
+            EXPECT_EQ(ends, 0);
+        }
+        End();
+        flushDeletes();
+        ends = 0;
+        resetProgramEnded();
+    }
 }
 
 namespace {
@@ -238,6 +266,104 @@ TEST_F(RegistryTest, ModalShowWaitsBlocksOtherScreensAndLetsTheirTimersTick)
     EXPECT_EQ(other.ticks, 10);
     EXPECT_FALSE(isLoaded<Dialog>());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(RegistryTest, AModalScreenStaysAboveItsOpenerAndOnlyItCanBeClosed)
+{
+    FormA& opener = get<FormA>();
+    bool openerClosed = false;
+    opener.setWayOut([&] { openerClosed = true; });
+    opener.Show();
+    opener.activateWindow();
+    Dialog& dialog = get<Dialog>();
+    dialog.setWayOut([&dialog] { dialog.Unload(); });
+    QWindow* transientParent = nullptr;
+    bool stillLoadedAfterOpenerClose = false;
+    setModalObserver([&](Form& shown) {
+        transientParent = shown.windowHandle()->transientParent();
+        // The screen behind the modal one takes no close request meanwhile.
+        opener.close();
+        stillLoadedAfterOpenerClose = isLoaded<Dialog>();
+        shown.close();
+    });
+    dialog.Show(vbModal);
+    EXPECT_EQ(transientParent, opener.windowHandle()) << "the modal screen is not kept above its opener";
+    EXPECT_FALSE(openerClosed);
+    EXPECT_TRUE(stillLoadedAfterOpenerClose);
+    EXPECT_FALSE(isLoaded<Dialog>()) << "the modal screen's own way out did not run";
+    opener.close();
+    EXPECT_TRUE(openerClosed);
+}
+
+TEST_F(RegistryTest, ABackdropStaysBelowAndEveryWindowShowsTheProgramsTitle)
+{
+    setApplicationTitle("Cadencello");
+    Dialog& dialog = get<Dialog>();
+    EXPECT_EQ(dialog.windowTitle(), "Cadencello") << "the class name reached the window list";
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+    dialog.keepBelowOtherScreens();
+    dialog.Show();
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+    EXPECT_TRUE(dialog.windowHandle()->flags().testFlag(Qt::WindowStaysOnBottomHint));
+    setApplicationTitle(QString());
+}
+
+namespace {
+
+// A first screen whose load waits in a modal screen, during which something
+// unloads the first screen itself (the start-up cascade).
+class FirstScreen : public Form {
+public:
+    FirstScreen() : Form("FirstScreen", 1500, 1500) {}
+    void Form_Load() override
+    {
+        QPointer<Form> self(this);
+        Show();
+        setModalObserver([](Form& shown) {
+            get<FirstScreen>().Unload();
+            // The modal screen stays a while, so its loop handles what is pending.
+            QTimer::singleShot(30, &shown, [&shown] { dispatch([&shown] { shown.Unload(); }); });
+        });
+        get<Dialog>().Show(vbModal);
+        setModalObserver({});
+        loadOutlivedItsUnload = !self.isNull();
+        if (self)
+            Label_after = true;  // the rest of the load touches its own members
+    }
+    bool Label_after = false;
+    static inline bool loadOutlivedItsUnload = false;
+};
+
+class FailingFirstScreen : public Form {
+public:
+    FailingFirstScreen() : Form("FailingFirstScreen", 1500, 1500) {}
+    void Form_Load() override { throw RuntimeError(53, "File not found"); }
+};
+
+} // namespace
+
+TEST_F(RegistryTest, TheFirstLoadRunsLikeAHandlerAndAnErrorEndGivesANonZeroStatus)
+{
+    FirstScreen::loadOutlivedItsUnload = false;
+    EXPECT_EQ(run([] { get<FirstScreen>(); }), 0);
+    EXPECT_TRUE(FirstScreen::loadOutlivedItsUnload) << "the first screen was deleted during its own load";
+    EXPECT_TRUE(programEnded());
+    flushDeletes();
+
+    resetProgramEnded();
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_NE(run([] { get<FailingFirstScreen>(); }), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].indexOf("File not found"), -1);
+
+    // Ending through an error later, from an event, gives a non-zero status too.
+    resetProgramEnded();
+    dispatch([] { throw RuntimeError(3, "Return without GoSub"); });
+    EXPECT_TRUE(programEnded());
+    EXPECT_NE(exitStatus(), 0);
+    resetProgramEnded();
+    End();
+    EXPECT_EQ(exitStatus(), 0) << "a quit ends cleanly";
 }
 
 TEST_F(RegistryTest, ModalShowRunsTheEventLoopWithTheRealClock)

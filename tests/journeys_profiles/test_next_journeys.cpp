@@ -59,7 +59,11 @@ TEST_F(NextJourney, NextLoadsTheScreensInOrderAndShowsTheMenuLast)
     EXPECT_TRUE(backdrop->isVisible());
     EXPECT_FALSE(exercise->isVisible());
     EXPECT_FALSE(games->isVisible());
-    EXPECT_TRUE(j.isLoaded() && j.isVisible()) << "the player screen stays behind";
+    // The player screen stays loaded, out of sight and out of reach (a desktop's
+    // window switcher would otherwise bring it over the menu).
+    EXPECT_TRUE(j.isLoaded());
+    EXPECT_FALSE(j.isVisible());
+    EXPECT_FALSE(j.isEnabled());
     EXPECT_EQ(holder().Text_nom->Text(), "Max");
     EXPECT_EQ(holder().Label_fond->Caption(), "jaune");
     EXPECT_TRUE(errors.empty());
@@ -228,8 +232,12 @@ TEST_F(NextJourney, WhileThePlayerPlaysThePlayerScreenTakesNoInput)
 
     login(j, max, "");
     ASSERT_TRUE(get<Form_choix_rythme>().isVisible());
-    ASSERT_TRUE(j.isVisible()) << "it stays shown behind the backdrop";
+    ASSERT_TRUE(j.isLoaded()) << "it stays loaded behind the backdrop";
+    EXPECT_FALSE(j.isVisible());
     EXPECT_FALSE(j.isEnabled());
+    // Nor does the desktop's close reach it.
+    j.close();
+    EXPECT_TRUE(isLoaded<Form_joueurs>());
 
     // A click on the player screen neither logs in another player nor quits.
     mouseClick(j.Label_quitter);

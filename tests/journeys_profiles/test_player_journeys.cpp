@@ -2,6 +2,7 @@
 // player database that cannot be used.
 #include "JourneySupport.h"
 
+#include "db/DataControl.h"
 #include "db/PlayerTable.h"
 #include "startup/TextTable.h"
 
@@ -59,7 +60,8 @@ TEST_F(PlayerJourney, ANewPlayerIsStoredWithTheNewPlayerValuesAndListed)
     EXPECT_EQ(j.DBCombo1->ListCount(), 1);
     EXPECT_EQ(j.DBCombo1->List(0), "Alice");
     EXPECT_EQ(j.DBCombo1->Text(), "");
-    EXPECT_TRUE(holder().isVisible()) << "the holder stays shown behind the player screen";
+    EXPECT_FALSE(holder().isVisible()) << "the holder is seen only while a new player is created";
+    EXPECT_FALSE(holder().isEnabled());
 }
 
 TEST_F(PlayerJourney, APasswordIsStoredOnlyInHashForm)
@@ -270,6 +272,87 @@ TEST_F(PlayerJourney, AFailedRecordSaveIsReportedAndTheGameGoesOn)
     EXPECT_EQ(holder().Label_fond->Caption(), "coq");
 }
 
+TEST_F(PlayerJourney, ALockedPlayerFileDuringValiderIsReportedOnceAndKeepsWhatWasTyped)
+{
+    const int savedTimeout = cad::db::busyTimeout();
+    cad::db::setBusyTimeout(200);
+    start();
+    create("Ana", QString("un"));
+    mouseClick(get<Form_joueurs>().Command_nouveau);
+    Form_nouveau_joueur& h = holder();
+    h.Text_nom->setText("Bo");
+    h.Option1->setValue(true);
+    h.Text_password->setText("deux");
+
+    // Another program holds the file's write lock past the busy timeout.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path("JOUEURS.MDB").toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    mouseClick(h.Command_save);
+    flushDeletes();
+    EXPECT_EQ(messages.size(), 1u) << "the failed save is reported once";
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(isLoaded<Form_joueurs>()) << "the new-player screen stays";
+    EXPECT_TRUE(h.isVisible());
+    EXPECT_TRUE(h.isEnabled());
+    EXPECT_EQ(h.Text_nom->Text(), "Bo");
+    EXPECT_EQ(h.Text_password->Text(), "deux") << "the typed password, not its hash";
+
+    // Once the other program lets go, "Valider" again stores the player.
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    mouseClick(h.Command_save);
+    flushDeletes();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(get<Form_joueurs>().isVisible());
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1].at("Nom"), "Bo");
+    EXPECT_TRUE(passwordMatches("deux", all[1].at("password")));
+    EXPECT_TRUE(passwordMatches("un", all[0].at("password")));
+    cad::db::setBusyTimeout(savedTimeout);
+}
+
+TEST_F(PlayerJourney, TheRecordHolderTakesInputOnlyWhileANewPlayerIsCreated)
+{
+    start();
+    create("Ana", QString("secret"));
+    Form_joueurs& j = get<Form_joueurs>();
+    Form_nouveau_joueur& h = holder();
+    // Behind the player screen the holder stands on a stored row: out of sight
+    // and out of reach, and "Valider" there changes nothing.
+    j.DBCombo1->setListIndex(0);
+    EXPECT_FALSE(h.isVisible());
+    EXPECT_FALSE(h.isEnabled());
+    h.close();
+    EXPECT_TRUE(j.isVisible()) << "a close request on the hidden holder did nothing";
+    h.Text_nom->setText("Mallory");
+    h.Option1->setValue(true);
+    h.Text_password->setText("taken");
+    h.Command_save_Click();
+    h.Label_cancel_Click();
+    flushDeletes();
+    auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].at("Nom"), "Ana");
+    EXPECT_TRUE(passwordMatches("secret", all[0].at("password")));
+
+    // From "Nouveau joueur" to "Annuler" (or the desktop's close, which is the
+    // same way out) it is the visible, usable creation screen.
+    mouseClick(get<Form_joueurs>().Command_nouveau);
+    EXPECT_TRUE(h.isVisible());
+    EXPECT_TRUE(h.isEnabled());
+    EXPECT_EQ(h.Text_nom->Text(), "");
+    h.Text_nom->setText("Bo");
+    EXPECT_FALSE(h.close());
+    flushDeletes();
+    EXPECT_FALSE(h.isVisible());
+    EXPECT_FALSE(h.isEnabled());
+    EXPECT_TRUE(get<Form_joueurs>().isVisible());
+    EXPECT_EQ(rows().size(), 1u);
+}
+
 TEST_F(PlayerJourney, QuitUnloadsThePlayerScreensAndEndsTheProgram)
 {
     start();
@@ -288,8 +371,11 @@ TEST_F(PlayerJourney, QuitUnloadsThePlayerScreensAndEndsTheProgram)
 TEST_F(PlayerJourney, LabelsUsedAsButtonsHaveThePressedLook)
 {
     Form_joueurs& j = start();
+    std::vector<Label*> buttons = {j.Label_jouer, j.Label_quitter, j.Command_nouveau};
+    // The holder's buttons, while it creates a new player (it takes input only then).
     Form_nouveau_joueur& h = holder();
-    Label* buttons[] = {j.Label_jouer, j.Label_quitter, j.Command_nouveau, h.Command_save, h.Label_cancel};
+    h.Command1->setValue(true);
+    buttons.insert(buttons.end(), {h.Command_save, h.Label_cancel});
     for (Label* b : buttons) {
         SCOPED_TRACE(b->Name().toStdString());
         b->setBackColor(0x00FF00);

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace cad::forms {
@@ -119,7 +120,8 @@ Form::Form(const QString& name, int widthTwips, int heightTwips, BorderStyle bor
     setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     setAutoFillBackground(true);
     setBackColor(backColor_);
-    setWindowTitle(name);
+    // The desktop's window list shows the program's title, never a class name.
+    setWindowTitle(applicationTitle());
 }
 
 Form::~Form()
@@ -183,6 +185,7 @@ void Form::Show(int modal)
     if (isVisible())
         QWidget::hide();
     setWindowModality(Qt::ApplicationModal);
+    keepAboveOpener();
     show();
     raise();
     activateWindow();
@@ -205,6 +208,49 @@ void Form::Show(int modal)
         --self->modalDepth_;
         self->setWindowModality(Qt::NonModal);
     }
+}
+
+void Form::keepAboveOpener()
+{
+    // The screen that opened a modal one is the active one, or else the one
+    // shown last; a window transient for it stays above it when it is clicked.
+    Form* opener = dynamic_cast<Form*>(QApplication::activeWindow());
+    if (!opener || opener == this) {
+        opener = nullptr;
+        for (Form* f : loadedForms())
+            if (f != this && f->isVisible())
+                opener = f;
+    }
+    winId();
+    if (!windowHandle())
+        return;
+    if (opener) {
+        opener->winId();
+        windowHandle()->setTransientParent(opener->windowHandle());
+    } else {
+        windowHandle()->setTransientParent(nullptr);
+    }
+}
+
+void Form::keepBelowOtherScreens()
+{
+    // Below the other windows, and never focused by a click: a window manager
+    // may lift a focused borderless window the size of the screen above every
+    // other one, taking it for a full-screen window.
+    setWindowFlag(Qt::WindowStaysOnBottomHint, true);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus, true);
+}
+
+void Form::requestClose()
+{
+    if (!loaded_ || !wayOut_ || !isEnabled())
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this)
+        return;
+    // A copy: the way out may unload the screen and with it this member.
+    const auto wayOut = wayOut_;
+    dispatch(wayOut);
 }
 
 void Form::Hide() { hide(); }
@@ -282,10 +328,10 @@ void Form::unregisterControl(ControlBase* c)
 
 void Form::closeEvent(QCloseEvent* e)
 {
-    // The window's close button unloads the screen (its handler may cancel).
+    // A window is never closed from outside: the request runs the screen's way
+    // out, which unloads what it must the way the screen's own control does.
     e->ignore();
-    if (loaded_)
-        dispatch([this] { Unload(); });
+    requestClose();
 }
 
 void Form::hideEvent(QHideEvent* e)

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -53,6 +54,7 @@ public:
     // Places the window in the middle of the screen (the shell's screen size).
     void centreOnScreen();
 
+    // The window's title; the application's title unless a screen sets its own.
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
     void setIcon(const QIcon& icon) { setWindowIcon(icon); }
@@ -76,6 +78,20 @@ public:
     void Unload();
     bool isLoaded() const { return loaded_; }
     bool isModal() const { return modalDepth_ > 0; }
+
+    // The screen's way out: what a close request that the program did not ask
+    // for (the title bar's close button, Alt+F4, the desktop's close) runs, as
+    // a click on the screen's own quit, cancel or return control would. A
+    // screen without one ignores such requests and stays as it is; a disabled
+    // screen, or one behind a modal screen, ignores them like any click.
+    void setWayOut(std::function<void()> wayOut) { wayOut_ = std::move(wayOut); }
+    bool hasWayOut() const { return bool(wayOut_); }
+    // Runs the way out as a close request would (a screen may pass a request on).
+    void requestClose();
+
+    // Keeps the window below every other window of the program, also when it
+    // is clicked (a full-screen backdrop). Call before the first show.
+    void keepBelowOtherScreens();
 
     // Controls by their given name ("Label1", "Niveau12").
     ControlBase* findControl(const QString& name) const;
@@ -114,6 +130,7 @@ protected:
 
 private:
     void stopTimers();
+    void keepAboveOpener();
     QString name_;
     BorderStyle border_;
     int scaleWidth_;
@@ -122,6 +139,7 @@ private:
     QPixmap picture_;
     bool loaded_ = true;
     int modalDepth_ = 0;
+    std::function<void()> wayOut_;
     std::map<QString, ControlBase*> controls_;
 };
 

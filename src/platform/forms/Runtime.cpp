@@ -23,6 +23,7 @@ std::vector<QPointer<QObject>>& pendingDeletes()
     return p;
 }
 bool g_ended = false;
+int g_exitStatus = 0;
 QString g_title;
 
 std::function<void(const QString&, const QString&)>& errorSink()
@@ -131,6 +132,7 @@ void reportError(const std::exception& e)
         errorSink()(text, applicationTitle());
     else
         showDialog(QMessageBox::Critical, text, applicationTitle());
+    g_exitStatus = 1;
     End();
 }
 
@@ -172,13 +174,30 @@ void endProgram()
         endAction()();
         return;
     }
-    // Leaves every running loop; the queued quit covers a main loop not started yet.
-    QCoreApplication::exit(0);
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    // Leaves every running loop; the queued exit covers a main loop not started yet.
+    QCoreApplication::exit(g_exitStatus);
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(g_exitStatus); });
 }
 
 bool programEnded() { return g_ended; }
-void resetProgramEnded() { g_ended = false; }
+void resetProgramEnded()
+{
+    g_ended = false;
+    g_exitStatus = 0;
+}
+
+int exitStatus() { return g_exitStatus; }
+
+int run(const std::function<void()>& firstLoad)
+{
+    dispatch(firstLoad);
+    if (!programEnded()) {
+        const int code = QCoreApplication::exec();
+        if (g_exitStatus == 0)
+            return code;
+    }
+    return g_exitStatus;
+}
 
 void DoEvents()
 {

@@ -74,6 +74,16 @@ void endProgram();
 bool programEnded();
 void resetProgramEnded();
 
+// The status the program exits with: 0, or non-zero once it has ended on an
+// error (the standard error path).
+int exitStatus();
+
+// Runs the program: the first screen's load goes through the same dispatch as
+// every handler (so a screen unloaded in a nested loop during that load is not
+// deleted under it, and an error takes the standard error path), then the
+// event loop runs until the program ends. Returns the exit status.
+int run(const std::function<void()>& firstLoad);
+
 // Processes pending events; may be called from inside a handler.
 void DoEvents();
 

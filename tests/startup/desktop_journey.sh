@@ -1,0 +1,284 @@
+#!/usr/bin/env bash
+# The real program on a virtual X screen with a window manager (openbox),
+# driven with xdotool as a player on a desktop would: Alt+Tab and Alt+F4 on
+# every start-up screen, clicks on the screens behind a modal one and on the
+# backdrop, and another program holding the player file during "Valider".
+# After each, the program must be usable or have ended cleanly, and the player
+# file must hold exactly the players validated, with their own passwords.
+#
+# usage: desktop_journey.sh <program> <player_file_check> [folder for screenshots]
+set -euo pipefail
+program=$1 checker=$2 shots=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cat > "$work/journey.sh" <<'INNER'
+#!/usr/bin/env bash
+set -uo pipefail
+program=$1 checker=$2 shots=$3 work=$4 mode=$5
+unset QT_QPA_PLATFORM
+game="$work/game-$mode"
+mkdir -p "$game" "$work/bin"
+cd "$game"
+# The desktop's opener, replaced by one that only notes what it was asked to open.
+printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
+openbox >/dev/null 2>&1 &
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+say() { echo "[$mode] $*"; }
+# The first failure ends the journey: later steps build on earlier ones.
+fail() {
+  say "FAIL: $*"
+  windows
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  exit 1
+}
+windows() { xwininfo -root -tree 2>/dev/null | grep -E '"(Cadencello|Balancino)"' | sed 's/^ */    /'; }
+shot() { if [ -n "$shots" ] && command -v import >/dev/null; then import -window root "$shots/$mode-$1.png"; fi; }
+
+# Mapped windows of the program of a given size (WxH), one id a line.
+shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname '^cadencello$' 2>/dev/null); do
+    if xdotool getwindowgeometry "$id" 2>/dev/null | grep -q "Geometry: $1\$"; then echo "$id"; fi
+  done
+}
+# Mapped windows of the program whose size is none of the given ones.
+shown_other() {
+  local id size
+  for id in $(xdotool search --onlyvisible --classname '^cadencello$' 2>/dev/null); do
+    size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    case " $* " in *" $size "*) ;; *) echo "$id" ;; esac
+  done
+}
+wait_for() { for _ in $(seq 1 100); do [ -n "$(shown "$1")" ] && return 0; sleep 0.1; done; return 1; }
+wait_gone() { for _ in $(seq 1 50); do [ -z "$(shown "$1")" ] && return 0; sleep 0.1; done; return 1; }
+running() { kill -0 "$pid" 2>/dev/null; }
+settle() { sleep 0.6; }
+
+# Clicks at x, y inside the first window of size WxH.
+click_in() {
+  local id
+  id=$(shown "$1" | head -n 1)
+  [ -n "$id" ] || { fail "no $1 window to click"; return 1; }
+  xdotool mousemove --window "$id" "$2" "$3" click 1
+  sleep 0.3
+}
+# Makes a window of size WxH the active one (through the window manager) and presses keys.
+keys_on() {
+  local size=$1 id
+  shift
+  id=$(shown "$size" | head -n 1)
+  [ -n "$id" ] || { fail "no $size window for $*"; return 1; }
+  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  sleep 0.2
+  xdotool key --clearmodifiers "$@"
+  settle
+}
+type_in() { click_in "$1" "$2" "$3" && xdotool type --delay 40 "$4"; sleep 0.2; }
+
+# Position of a window in the window manager's stacking order (higher is above).
+stack_index() {
+  local want i=0 w
+  want=$(printf '0x%x' "$1")
+  for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,/ /g'); do
+    i=$((i + 1))
+    [ "$((w))" = "$((want))" ] && { echo "$i"; return; }
+  done
+  echo 0
+}
+# The window of size A is above the window of size B.
+above() {
+  local a b
+  a=$(shown "$1" | head -n 1) b=$(shown "$2" | head -n 1)
+  [ -n "$a" ] && [ -n "$b" ] && [ "$(stack_index "$a")" -gt "$(stack_index "$b")" ]
+}
+players() { "$checker" "$game/JOUEURS.MDB" "$@" | sed "s/^/[$mode]     /"; return "${PIPESTATUS[0]}"; }
+
+start() {
+  "$program" -platform xcb > "$work/program-$mode.log" 2>&1 &
+  pid=$!
+}
+# Waits for the program to end; prints its exit status.
+ended() {
+  for _ in $(seq 1 100); do running || break; sleep 0.1; done
+  if running; then echo "running"; return; fi
+  wait "$pid"; echo $?
+}
+
+PLAYER=293x190 HOLDER=293x156 BOX=426x161 MENU=800x600 BACKDROP=1024x768 WARNING=247x177
+SCREENS="$PLAYER $HOLDER $BOX $MENU $BACKDROP $WARNING"
+# The first mapped window of the program that is none of its screens (a
+# drop-down list, a standard message box), waited for.
+other_window() {
+  local id
+  for _ in $(seq 1 100); do
+    id=$(shown_other $SCREENS | head -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+case $mode in
+journey)
+  start
+  wait_for $PLAYER || fail "the player screen did not come up"
+  shot 01-player-screen
+  say "Alt+Tab on the player screen: the record holder stays out of sight"
+  keys_on $PLAYER alt+Tab
+  [ -z "$(shown $HOLDER)" ] || fail "the record holder can be reached"
+  [ -n "$(shown $PLAYER)" ] && running || fail "the player screen is gone"
+
+  say "New player, then Alt+Tab and Alt+F4 on the new-player screen"
+  click_in $PLAYER 146 168
+  wait_for $HOLDER || fail "the new-player screen did not come up"
+  keys_on $HOLDER alt+Tab
+  [ -n "$(shown $HOLDER)" ] && running || fail "Alt+Tab lost the new-player screen"
+  shot 02-new-player
+  keys_on $HOLDER alt+F4
+  wait_for $PLAYER || fail "Alt+F4 on the new-player screen did not bring the player screen back"
+  wait_gone $HOLDER || fail "the new-player screen stayed after Alt+F4"
+  players || fail "Alt+F4 on the new-player screen stored something"
+
+  say "Create Ana with a password"
+  click_in $PLAYER 146 168
+  wait_for $HOLDER || fail "the new-player screen did not come up"
+  type_in $HOLDER 146 41 Ana
+  click_in $HOLDER 152 72
+  type_in $HOLDER 146 97 secret1
+  click_in $HOLDER 74 132
+  wait_for $PLAYER || fail "Valider did not bring the player screen back"
+  wait_gone $HOLDER || fail "the record holder stays visible after Valider"
+  keys_on $PLAYER alt+Tab
+  [ -z "$(shown $HOLDER)" ] || fail "the record holder can be reached after Valider"
+  players Ana=secret1 || fail "the player file after creating Ana"
+
+  say "A message box stays above the screen that opened it"
+  click_in $PLAYER 246 168
+  wait_for $BOX || fail "no wrong-password message"
+  click_in $PLAYER 146 4
+  above $BOX $PLAYER || fail "a click on the player screen covered the message box"
+  keys_on $BOX alt+Tab
+  above $BOX $PLAYER || fail "Alt+Tab covered the message box"
+  shot 03-message-box
+  keys_on $BOX alt+F4
+  wait_gone $BOX || fail "Alt+F4 did not close the message box"
+  [ -n "$(shown $PLAYER)" ] && running || fail "the player screen is gone after the message box"
+
+  say "Another program holds the player file during Valider"
+  "$checker" --hold-lock "$game/JOUEURS.MDB" 60 > "$work/lock.out" &
+  locker=$!
+  for _ in $(seq 1 50); do grep -q locked "$work/lock.out" 2>/dev/null && break; sleep 0.1; done
+  click_in $PLAYER 146 168
+  wait_for $HOLDER || fail "the new-player screen did not come up"
+  type_in $HOLDER 146 41 Bo
+  click_in $HOLDER 152 72
+  type_in $HOLDER 146 97 pw2
+  click_in $HOLDER 74 132
+  report=$(other_window) || fail "the failed save was not reported"
+  shot 04-locked-file
+  xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers alt+F4; settle
+  sleep 1
+  running || fail "the program ended on a locked player file"
+  [ -z "$(shown_other $SCREENS)" ] || fail "a second message after the failed save"
+  [ -n "$(shown $HOLDER)" ] || fail "the new-player screen is gone after the failed save"
+  kill "$locker" 2>/dev/null; wait "$locker" 2>/dev/null
+  click_in $HOLDER 74 132
+  wait_for $PLAYER || fail "Valider again did not store Bo"
+  players Ana=secret1 Bo=pw2 || fail "the player file after the locked save"
+
+  say "Ana goes on to the menu"
+  click_in $PLAYER 146 78
+  list=$(other_window) || fail "the player list did not drop down"
+  xdotool mousemove --window "$list" 40 8 click 1; settle
+  type_in $PLAYER 146 133 secret1
+  click_in $PLAYER 246 168
+  wait_for $MENU || fail "the menu did not come up"
+  wait_for $BACKDROP || fail "the backdrop did not come up"
+  shot 05-menu
+  [ -z "$(shown $PLAYER)" ] || fail "the player screen shows while Ana plays"
+  above $MENU $BACKDROP || fail "the backdrop is above the menu"
+  say "Clicks on the backdrop and Alt+Tab never bring it over the menu"
+  xdotool mousemove 5 5 click 1; settle
+  shot 06-backdrop-clicked
+  above $MENU $BACKDROP || fail "a click on the backdrop covered the menu"
+  keys_on $MENU alt+Tab
+  above $MENU $BACKDROP || fail "Alt+Tab covered the menu"
+  keys_on $BACKDROP alt+Tab
+  above $MENU $BACKDROP || fail "Alt+Tab from the backdrop covered the menu"
+  [ -z "$(shown $PLAYER)$(shown $HOLDER)" ] || fail "Alt+Tab reached the player screen or the record holder"
+
+  say "Alt+F4 on the backdrop and on the menu: the game's quit, or nothing"
+  for size in $BACKDROP $MENU; do
+    running || break
+    keys_on $size alt+F4
+    if running; then
+      above $MENU $BACKDROP || fail "Alt+F4 on $size left the menu covered or gone"
+    fi
+  done
+  status=$(ended)
+  case $status in
+    running) kill "$pid"; wait "$pid" 2>/dev/null ;;
+    0) ;;
+    *) fail "the program ended with status $status" ;;
+  esac
+  players Ana=secret1 Bo=pw2 || fail "the player file at the end"
+  ;;
+
+quit)
+  # A player file from an earlier run, then Alt+F4 on the player screen: "Quitter".
+  start
+  wait_for $PLAYER || fail "the player screen did not come up"
+  keys_on $PLAYER alt+F4
+  status=$(ended)
+  [ "$status" = 0 ] || fail "Alt+F4 on the player screen: status $status, not a clean end"
+  players Ana=secret1 Bo=pw2 || fail "the player file changed on quitting"
+  ;;
+
+warning)
+  # A narrow screen: the width warning; Alt+Tab keeps it, Alt+F4 is its "Ok!".
+  start
+  wait_for $WARNING || fail "the width warning did not come up"
+  keys_on $WARNING alt+Tab
+  [ -n "$(shown $WARNING)" ] && running || fail "Alt+Tab lost the width warning"
+  keys_on $WARNING alt+F4
+  status=$(ended)
+  [ "$status" = 0 ] || fail "Alt+F4 on the width warning: status $status"
+  grep -q Change_res.txt "$work/opened" 2>/dev/null || fail "Alt+F4 did not open the advice as Ok! does"
+  ;;
+
+damaged)
+  # An unusable player file: the message, then an end with a non-zero status.
+  head -c 4096 /dev/urandom > JOUEURS.MDB
+  start
+  report=$(other_window) || fail "no message for the damaged player file"
+  shot 01-damaged-file
+  xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers Return
+  status=$(ended)
+  case $status in 0|running) fail "ended on an error with status $status" ;; esac
+  ;;
+esac
+[ -n "${pid:-}" ] && running && kill "$pid"
+say "passed"
+exit 0
+INNER
+chmod +x "$work/journey.sh"
+
+result=0
+run() {
+  xvfb-run -a -s "-screen 0 $1x24" "$work/journey.sh" "$program" "$checker" "$shots" "$work" "$2" || result=1
+}
+run 1024x768 journey
+cp "$work/game-journey/JOUEURS.MDB" "$work/JOUEURS.MDB" 2>/dev/null || true
+mkdir -p "$work/game-quit" && cp "$work/JOUEURS.MDB" "$work/game-quit/" 2>/dev/null || true
+run 1024x768 quit
+run 640x480 warning
+run 1024x768 damaged
+exit $result

@@ -45,6 +45,7 @@ Form_resultat::Form_resultat() : Form("Form_resultat", 12000, 8985, BorderStyle:
     Image_cacher_options->setPicture(cad::design::picture("retour.png"));
     Image_cacher_options->setMousePointer(cad::design::handCursor());
     Image_cacher_options->Click = [this] { Image_cacher_options_Click(); };
+    setWayOut([this] { Image_cacher_options_Click(); });
 }
 
 void Form_resultat::Form_Load()

@@ -318,6 +318,7 @@ Form_rythme::Form_rythme() : Form("Form_rythme", 12000, 8985, BorderStyle::None)
     Label_arret->Click = [this] { Label_arret_Click(); };
     Label_option->Click = [this] { Label_option_Click(); };
     Image_retour->Click = [this] { Image_retour_Click(); };
+    setWayOut([this] { Image_retour_Click(); });
     Timer1->Tick = [this] { Timer1_Timer(); };
     Timer2->Tick = [this] { Timer2_Timer(); };
 }

@@ -6,16 +6,17 @@
 # After each, the program must be usable or have ended cleanly, and the player
 # file must hold exactly the players validated, with their own passwords.
 #
-# usage: desktop_journey.sh <program> <player_file_check> [folder for screenshots]
+# usage: desktop_journey.sh <program> <player_file_check> <close_request> [folder for screenshots]
 set -euo pipefail
-program=$1 checker=$2 shots=${3:-}
+program=$1 checker=$2 closer=$3 shots=${4:-}
+resources=$(cd "$(dirname "$0")/../../resources" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cat > "$work/journey.sh" <<'INNER'
 #!/usr/bin/env bash
 set -uo pipefail
-program=$1 checker=$2 shots=$3 work=$4 mode=$5
+program=$1 checker=$2 closer=$3 shots=$4 work=$5 mode=$6 resources=$7
 unset QT_QPA_PLATFORM
 game="$work/game-$mode"
 mkdir -p "$game" "$work/bin"
@@ -36,7 +37,7 @@ say() { echo "[$mode] $*"; }
 fail() {
   say "FAIL: $*"
   windows
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
   exit 1
 }
 windows() { xwininfo -root -tree 2>/dev/null | grep -E '"(Cadencello|Balancino)"' | sed 's/^ */    /'; }
@@ -76,7 +77,7 @@ keys_on() {
   shift
   id=$(shown "$size" | head -n 1)
   [ -n "$id" ] || { fail "no $size window for $*"; return 1; }
-  xdotool windowactivate --sync "$id" 2>/dev/null || true
+  timeout 3 xdotool windowactivate --sync "$id" 2>/dev/null || true
   sleep 0.2
   xdotool key --clearmodifiers "$@"
   settle
@@ -101,8 +102,13 @@ above() {
 }
 players() { "$checker" "$game/JOUEURS.MDB" "$@" | sed "s/^/[$mode]     /"; return "${PIPESTATUS[0]}"; }
 
+# The game folder, laid out as the game's own: the program and its files.
+install -m 755 "$program" "$game/cadencello"
+for f in rythme.sty Change_res.txt; do
+  [ -f "$resources/$f" ] && cp "$resources/$f" "$game/"
+done
 start() {
-  "$program" -platform xcb > "$work/program-$mode.log" 2>&1 &
+  ./cadencello -platform xcb > "$work/program-$mode.log" 2>&1 &
   pid=$!
 }
 # Waits for the program to end; prints its exit status.
@@ -184,7 +190,7 @@ journey)
   click_in $HOLDER 74 132
   report=$(other_window) || fail "the failed save was not reported"
   shot 04-locked-file
-  xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers alt+F4; settle
+  timeout 3 xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers alt+F4; settle
   sleep 1
   running || fail "the program ended on a locked player file"
   [ -z "$(shown_other $SCREENS)" ] || fail "a second message after the failed save"
@@ -215,17 +221,18 @@ journey)
   above $MENU $BACKDROP || fail "Alt+Tab from the backdrop covered the menu"
   [ -z "$(shown $PLAYER)$(shown $HOLDER)" ] || fail "Alt+Tab reached the player screen or the record holder"
 
-  say "Alt+F4 on the backdrop and on the menu: the game's quit, or nothing"
-  for size in $BACKDROP $MENU; do
-    running || break
-    keys_on $size alt+F4
+  say "A close from the desktop on the backdrop, Alt+F4 on the menu: the game's quit, or nothing"
+  "$closer" "$(shown $BACKDROP | head -n 1)"; settle
+  if running; then
+    above $MENU $BACKDROP || fail "closing the backdrop left the menu covered or gone"
+    keys_on $MENU alt+F4
     if running; then
-      above $MENU $BACKDROP || fail "Alt+F4 on $size left the menu covered or gone"
+      above $MENU $BACKDROP || fail "Alt+F4 on the menu left it covered or gone"
     fi
-  done
+  fi
   status=$(ended)
   case $status in
-    running) kill "$pid"; wait "$pid" 2>/dev/null ;;
+    running) kill -KILL "$pid"; wait "$pid" 2>/dev/null ;;
     0) ;;
     *) fail "the program ended with status $status" ;;
   esac
@@ -260,12 +267,12 @@ damaged)
   start
   report=$(other_window) || fail "no message for the damaged player file"
   shot 01-damaged-file
-  xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers Return
+  timeout 3 xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers Return
   status=$(ended)
   case $status in 0|running) fail "ended on an error with status $status" ;; esac
   ;;
 esac
-[ -n "${pid:-}" ] && running && kill "$pid"
+[ -n "${pid:-}" ] && running && kill -KILL "$pid"
 say "passed"
 exit 0
 INNER
@@ -273,7 +280,7 @@ chmod +x "$work/journey.sh"
 
 result=0
 run() {
-  xvfb-run -a -s "-screen 0 $1x24" "$work/journey.sh" "$program" "$checker" "$shots" "$work" "$2" || result=1
+  xvfb-run -a -s "-screen 0 $1x24" "$work/journey.sh" "$program" "$checker" "$closer" "$shots" "$work" "$2" "$resources" || result=1
 }
 run 1024x768 journey
 cp "$work/game-journey/JOUEURS.MDB" "$work/JOUEURS.MDB" 2>/dev/null || true

@@ -70,9 +70,12 @@ TEST(CatalogueReader, MalformedLinesAreRefused)
 TEST(CatalogueReader, BandTableLinesAreCheckedAndInOrder)
 {
     std::string error;
-    auto ok = parseBandTable("# comment\n0 | Alpha | gm 21 67 | kit 0 76\n1 | Beta | kit 25 39 | kit 0 37\n", &error);
+    auto ok = parseBandTable(
+        "# comment\n0 | Alpha | gm 21 67 release -2400 | kit 0 76\n1 | Beta | kit 25 39 | kit 0 37\n", &error);
     ASSERT_TRUE(ok) << error;
     ASSERT_EQ(ok->size(), 2u);
+    EXPECT_EQ((*ok)[0].band.rhythm.release, -2400);
+    EXPECT_EQ((*ok)[1].band.rhythm.release, 0);
     EXPECT_EQ((*ok)[1].band.name, "Beta");
     EXPECT_TRUE((*ok)[1].band.rhythm.drums);
     EXPECT_EQ((*ok)[1].band.rhythm.program, 25);
@@ -86,6 +89,10 @@ TEST(CatalogueReader, BandTableLinesAreCheckedAndInOrder)
         "0 | Alpha | piano 21 67 | kit 0 76", // unknown voice kind
         "0 | | gm 21 67 | kit 0 76",          // no name
         "0 | Alpha | gm 21 67",               // click voice missing
+        "0 | Alpha | gm 21 67 release | kit 0 76",       // release without a value
+        "0 | Alpha | gm 21 67 release 1200 | kit 0 76",  // release lengthened
+        "0 | Alpha | gm 21 67 release -13000 | kit 0 76", // release beyond the SoundFont's range
+        "0 | Alpha | gm 21 67 decay -1200 | kit 0 76",   // unknown articulation
     };
     for (const char* line : bad) {
         error.clear();

@@ -123,9 +123,9 @@ TEST(CommittedStyle, EachMotifPlaysItsFigureAfterACountIn)
         ASSERT_EQ(rhythm.size(), f.sounds.size());
         for (size_t k = 0; k < rhythm.size(); ++k) {
             EXPECT_EQ(rhythm[k].tick, bar + f.sounds[k].tick);
-            // Written length, less a breath of at most an eighth of it (60 ticks at most).
+            // Written length, less a breath of a quarter of it (60 ticks at most).
             uint32_t written = f.sounds[k].duration;
-            EXPECT_EQ(rhythm[k].duration, written - std::min<uint32_t>(written / 8, 60));
+            EXPECT_EQ(rhythm[k].duration, written - std::min<uint32_t>(written / 4, 60));
         }
     }
 }
@@ -165,6 +165,7 @@ TEST(CommittedStyle, BandListReadsInAlphabeticalOrder)
         EXPECT_EQ(got.rhythm.program, want.rhythm.program) << want.name;
         EXPECT_EQ(got.rhythm.drums, want.rhythm.drums) << want.name;
         EXPECT_EQ(got.rhythm.key, want.rhythm.key) << want.name;
+        EXPECT_EQ(got.rhythm.release, want.rhythm.release) << want.name;
         EXPECT_TRUE(got.click.drums) << want.name << ": clicks are percussion";
     }
 }

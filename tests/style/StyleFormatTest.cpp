@@ -30,7 +30,7 @@ Style sampleStyle()
     b.lengthTicks = 1440;
     b.notes = {{0, 240, Part::Rhythm, 100}, {0, 120, Part::Click, 100}, {240, 240, Part::Rhythm, 100}};
     s.motifs = {a, b};
-    s.bands = {{"Zither", {false, 15, 72}, {true, 0, 76}}, {"Accordion", {false, 21, 67}, {true, 0, 37}}};
+    s.bands = {{"Zither", {false, 15, 72, -3600}, {true, 0, 76, -12000}}, {"Accordion", {false, 21, 67}, {true, 0, 37}}};
     return s;
 }
 
@@ -62,6 +62,7 @@ void expectSame(const Style& want, const Style& got)
             EXPECT_EQ(wv.drums, gv.drums);
             EXPECT_EQ(wv.program, gv.program);
             EXPECT_EQ(wv.key, gv.key);
+            EXPECT_EQ(wv.release, gv.release);
         }
     }
 }
@@ -162,6 +163,12 @@ TEST(StyleFormat, DamagedFilesAreRefusedWithAReason)
          "counts"},
         {"unknown part in band", [](std::vector<uint8_t> b) { return replaceText(b, "click key", "clack key"); },
          "unknown part"},
+        {"release lengthened", [](std::vector<uint8_t> b) { return replaceText(b, "release -3600", "release +3600"); },
+         "release out of range"},
+        {"release not a number", [](std::vector<uint8_t> b) { return replaceText(b, "release -3600", "release -36x0"); },
+         "bad marker"},
+        {"two releases for one part", [](std::vector<uint8_t> b) { return replaceText(b, "click release -12000", "rhythm release -1200"); },
+         "two release markers"},
         {"duplicate motif name", [](std::vector<uint8_t> b) { return replaceText(b, "motif 001", "motif 000"); },
          "duplicate"},
         {"trailing garbage", [](std::vector<uint8_t> b) { b.push_back(0); return b; }, "after the last track"},

@@ -180,6 +180,9 @@ namespace {
 bool selectVoice(fluid_synth_t* synth, int sfont, int channel, const style::PartVoice& v)
 {
     fluid_synth_set_channel_type(synth, channel, v.drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    // The voice's release change applies to the notes started from now on; 0 undoes
+    // the change a previous band made on this channel.
+    fluid_synth_set_gen(synth, channel, GEN_VOLENVRELEASE, float(v.release));
     const int bank = v.drums ? 128 : 0;
     if (fluid_synth_program_select(synth, channel, sfont, bank, v.program & 0x7F) == FLUID_OK)
         return true;

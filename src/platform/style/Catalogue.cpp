@@ -144,16 +144,20 @@ std::vector<Figure> parseFigures(const std::string& text)
     return figures;
 }
 
+// "gm PROGRAM KEY" or "kit KIT KEY", optionally followed by "release C".
 PartVoice parseVoice(const std::string& text, const std::string& where)
 {
     std::istringstream in(text);
-    std::string kind;
-    int program = -1, key = -1;
-    std::string extra;
-    if (!(in >> kind >> program >> key) || (in >> extra) || (kind != "gm" && kind != "kit") || program < 0 ||
-        program > 127 || key < 0 || key > 127)
+    std::string kind, word, extra;
+    int program = -1, key = -1, release = 0;
+    if (!(in >> kind >> program >> key) || (kind != "gm" && kind != "kit") || program < 0 || program > 127 ||
+        key < 0 || key > 127)
         throw Fail{where + ": bad voice \"" + text + "\""};
-    return {kind == "kit", static_cast<uint8_t>(program), static_cast<uint8_t>(key)};
+    if ((in >> word) && (word != "release" || !(in >> release) || release < kMinRelease || release > 0))
+        throw Fail{where + ": bad release in \"" + text + "\""};
+    if (in >> extra)
+        throw Fail{where + ": bad voice \"" + text + "\""};
+    return {kind == "kit", static_cast<uint8_t>(program), static_cast<uint8_t>(key), static_cast<int16_t>(release)};
 }
 
 std::vector<BandEntry> parseBands(const std::string& text)
@@ -243,7 +247,7 @@ std::optional<std::string> readTextFile(const std::string& path, std::string* er
 
 uint32_t articulated(uint32_t written)
 {
-    return written - std::min<uint32_t>(written / 8, 60);
+    return written - std::min<uint32_t>(written / 4, 60);
 }
 
 Motif figureMotif(const Figure& figure)

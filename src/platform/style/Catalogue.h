@@ -45,8 +45,9 @@ std::optional<std::vector<Figure>> parseCatalogue(const std::string& text, std::
 std::optional<std::vector<BandEntry>> parseBandTable(const std::string& text, std::string* error = nullptr);
 std::optional<std::string> readTextFile(const std::string& path, std::string* error = nullptr);
 
-// Sounding length of a written note: a short breath at its end so that
-// repeated notes are heard as separate attacks on every instrument.
+// Sounding length of a written note: a breath of a quarter of it, 60 ticks at
+// most, so that repeated notes are heard as separate attacks; a band whose
+// instrument rings on after the note ends also shortens its release.
 uint32_t articulated(uint32_t written);
 
 // The motif of a figure: a bar of beat clicks, then the figure's bar.

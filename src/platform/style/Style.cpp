@@ -85,16 +85,14 @@ uint8_t log2Denominator(uint8_t denominator)
     return p;
 }
 
-std::string voiceMarker(const char* part, const PartVoice& v)
-{
-    return std::string(part) + " key " + std::to_string(v.key);
-}
-
 void putVoice(std::vector<TimedEvent>& ev, uint8_t channel, const char* part, const PartVoice& v)
 {
     ev.push_back({0, 1, {static_cast<uint8_t>(0xB0 | channel), 0x00, v.drums ? kDrumBank : uint8_t(0)}});
     ev.push_back({0, 1, {static_cast<uint8_t>(0xC0 | channel), static_cast<uint8_t>(v.program & 0x7F)}});
-    ev.push_back({0, 1, meta(0x06, voiceMarker(part, v))});
+    ev.push_back({0, 1, meta(0x06, std::string(part) + " key " + std::to_string(v.key))});
+    // Only a changed release is written, so a band without one reads as before.
+    if (v.release != 0)
+        ev.push_back({0, 1, meta(0x06, std::string(part) + " release " + std::to_string(v.release))});
 }
 
 // ---------------------------------------------------------------- reading
@@ -335,7 +333,7 @@ Band readBand(const Track& t, const std::string& where)
     Band b;
     b.name = trackName(t, where);
     struct Seen {
-        bool bank = false, program = false, key = false;
+        bool bank = false, program = false, key = false, release = false;
     } seen[2];
     PartVoice* voices[2] = {&b.rhythm, &b.click};
     const char* partNames[2] = {"rhythm", "click"};
@@ -345,18 +343,30 @@ Band readBand(const Track& t, const std::string& where)
         if (e.status == 0xFF) {
             if (e.metaType != 0x06)
                 continue;
+            // "<part> key K" (0..127) or "<part> release C" (kMinRelease..0).
             std::istringstream in(e.text);
-            std::string part, word;
-            uint32_t key = 0;
-            if (!(in >> part >> word) || word != "key" || !readNumber(in, key) || key > 127 || (in >> word))
-                fail(where + ": bad key marker \"" + e.text + "\"");
+            std::string part, word, extra;
+            long value = 0;
+            if (!(in >> part >> word >> value) || (word != "key" && word != "release") || (in >> extra))
+                fail(where + ": bad marker \"" + e.text + "\"");
             int i = part == partNames[0] ? 0 : part == partNames[1] ? 1 : -1;
             if (i < 0)
-                fail(where + ": key marker for an unknown part");
-            if (seen[i].key)
-                fail(where + ": two key markers for one part");
-            voices[i]->key = static_cast<uint8_t>(key);
-            seen[i].key = true;
+                fail(where + ": " + word + " marker for an unknown part");
+            if (word == "key") {
+                if (value < 0 || value > 127)
+                    fail(where + ": bad key marker \"" + e.text + "\"");
+                if (seen[i].key)
+                    fail(where + ": two key markers for one part");
+                voices[i]->key = static_cast<uint8_t>(value);
+                seen[i].key = true;
+            } else {
+                if (value < kMinRelease || value > 0)
+                    fail(where + ": release out of range in \"" + e.text + "\"");
+                if (seen[i].release)
+                    fail(where + ": two release markers for one part");
+                voices[i]->release = static_cast<int16_t>(value);
+                seen[i].release = true;
+            }
             continue;
         }
         uint8_t kind = e.status & 0xF0;
@@ -372,7 +382,7 @@ Band readBand(const Track& t, const std::string& where)
             voices[channel]->program = e.d1;
             seen[channel].program = true;
         } else {
-            fail(where + ": only bank, program and key belong in a band");
+            fail(where + ": only bank, program, key and release belong in a band");
         }
     }
     for (int i = 0; i < 2; ++i)

@@ -36,7 +36,13 @@ struct PartVoice {
     bool drums = false;     // true: the MIDI percussion channel, program = drum kit (bank 128)
     uint8_t program = 0;    // GM program 0..127 (drum kit number when drums)
     uint8_t key = 60;       // the single key the part plays
+    // Change to the instrument's release once a note ends, in timecents added to
+    // the SoundFont's own (-1200 halves it, -4800 divides it by 16; 0 keeps it):
+    // a ringing instrument falls quiet between repeated notes. -12000..0.
+    int16_t release = 0;
 };
+
+constexpr int16_t kMinRelease = -12000;
 
 struct Band {
     std::string name;

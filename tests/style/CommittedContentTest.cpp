@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <sstream>
 
 using namespace cad::style;
 
@@ -66,13 +68,24 @@ std::string meter(const Figure& f)
     return std::to_string(f.numerator) + "/" + std::to_string(f.denominator);
 }
 
-void expectDistinct(const std::vector<Figure>& figs, int first, int count, const std::string& what)
+// The onsets of a figure's notes with its meter: what a percussive band lets the ear tell.
+EarKey onsetKey(const Figure& f)
+{
+    std::vector<Sound> onsets;
+    for (const Sound& s : f.sounds)
+        onsets.push_back({s.tick, 0});
+    return {{f.numerator, f.denominator}, onsets};
+}
+
+void expectDistinct(const std::vector<Figure>& figs, int first, int count, const std::string& what,
+                    EarKey (*key)(const Figure&) = earKey)
 {
     std::map<EarKey, int> seen;
     for (int n = first; n < first + count; ++n) {
         ASSERT_LE(n, static_cast<int>(figs.size()));
-        auto [it, fresh] = seen.emplace(earKey(figs[n - 1]), n);
-        EXPECT_TRUE(fresh) << what << ": figures " << it->second << " and " << n << " sound the same";
+        auto [it, fresh] = seen.emplace(key(figs[n - 1]), n);
+        EXPECT_TRUE(fresh) << what << ": figures " << it->second << " and " << n
+                           << (key == earKey ? " sound the same" : " start their notes at the same times");
     }
 }
 
@@ -236,6 +249,20 @@ TEST(Catalogue, FiguresOfEachLevelSoundDifferent)
     }
 }
 
+// The exercise offers the eight figures of a level at once, and on a band whose
+// notes die away two figures that differ only in how long a note is held sound
+// alike: within a level, no two figures of one meter start their notes at the
+// same times. (Game pools may hold such pairs: a fair question on a band that
+// holds its notes.)
+TEST(Catalogue, FiguresOfEachLevelAndMeterDifferInTheirOnsets)
+{
+    const Content& c = content();
+    ASSERT_EQ(c.figures.size(), 560u);
+    for (int first = 1; first <= 553; first += 8)
+        expectDistinct(c.figures, first, 8, "level of figures " + std::to_string(first) + "-" +
+                                                std::to_string(first + 7), onsetKey);
+}
+
 TEST(Catalogue, FiguresOfEachGamePoolSoundDifferent)
 {
     const Content& c = content();
@@ -327,6 +354,32 @@ TEST(FigurePictures, EveryFigureHasItsPictureAtTheSameSize)
     }
 }
 
+// Pictures are shown side by side on the exercise and game grids: the staff
+// line, the darkest row across the picture, is on the same row in every one.
+TEST(FigurePictures, StaffLineIsOnTheSameRowInEveryPicture)
+{
+    std::map<int, std::vector<int>> byRow;
+    for (int n = 101; n <= 660; ++n) {
+        QImage img(QString::fromStdString(kRepo) + QString("/resources/IMAGES/%1.png").arg(n));
+        ASSERT_FALSE(img.isNull()) << n;
+        const QImage gray = img.convertToFormat(QImage::Format_Grayscale8);
+        int bestRow = -1, bestDark = -1;
+        for (int y = 0; y < gray.height(); ++y) {
+            const uchar* row = gray.constScanLine(y);
+            const int dark = int(std::count_if(row, row + gray.width(), [](uchar v) { return v < 128; }));
+            if (dark > bestDark)
+                bestRow = y, bestDark = dark;
+        }
+        EXPECT_GE(bestDark, gray.width() * 9 / 10) << "picture " << n << ": the staff line spans the picture";
+        byRow[bestRow].push_back(n);
+    }
+    std::string rows;
+    for (const auto& [row, pictures] : byRow)
+        rows += " row " + std::to_string(row) + ": " + std::to_string(pictures.size()) + " pictures (first " +
+                std::to_string(pictures.front()) + ")";
+    EXPECT_EQ(byRow.size(), 1u) << "staff lines on" << rows;
+}
+
 // Each picture was engraved from the rhythm the catalogue holds now: the
 // manifest written with the pictures names the rhythm and the file's hash.
 TEST(FigurePictures, ShowTheCatalogueAsItStands)
@@ -358,5 +411,121 @@ TEST(FigurePictures, ShowTheCatalogueAsItStands)
         std::string want = std::to_string(number) + " | " + meter(f) + " | " + f.rhythm + " | " + digest;
         EXPECT_EQ(rows[i], want) << "picture " << number
                                  << " does not show the catalogue's figure: run tools/content/regenerate";
+    }
+}
+
+namespace {
+
+// A level of the course as the catalogue's comments title it, with its figures' rhythms.
+struct TitledLevel {
+    std::string key;
+    std::string title;
+    std::vector<std::string> rhythms;
+};
+
+std::vector<TitledLevel> titledLevels(const std::string& text)
+{
+    std::vector<TitledLevel> levels;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("# level ", 0) == 0) {
+            const size_t colon = line.find(": ");
+            TitledLevel l;
+            l.key = line.substr(8, line.find_first_of(" :", 8) - 8);
+            l.title = colon == std::string::npos ? std::string() : line.substr(colon + 2);
+            levels.push_back(l);
+        } else if (!line.empty() && line[0] != '#' && !levels.empty()) {
+            std::istringstream in(line);
+            std::string number, series, meter, rhythm;
+            in >> number >> series >> meter;
+            std::getline(in, rhythm);
+            levels.back().rhythms.push_back(rhythm);
+        }
+    }
+    return levels;
+}
+
+// What a rhythm is written with: values and rests as written ("4.", "r8"),
+// and "tie", "triplet", "duplet".
+std::set<std::string> writtenElements(const std::string& rhythm)
+{
+    std::set<std::string> out;
+    std::istringstream in(rhythm);
+    std::string w;
+    while (in >> w) {
+        if (w.rfind("t[", 0) == 0 || w.rfind("d[", 0) == 0) {
+            out.insert(w[0] == 't' ? "triplet" : "duplet");
+            w = w.substr(2);
+        }
+        if (!w.empty() && w.back() == ']')
+            w.pop_back();
+        if (!w.empty() && w.back() == '~') {
+            out.insert("tie");
+            w.pop_back();
+        }
+        out.insert(w);
+    }
+    return out;
+}
+
+// The elements a level's title names. A word such as "eighth-note" only
+// qualifies the next one ("the eighth-note triplet") and names nothing.
+std::set<std::string> namedElements(std::string title)
+{
+    static const std::pair<const char*, const char*> phrases[] = {
+        {"dotted quarter rest", "r4."}, {"whole rest", "r1"},     {"half rest", "r2"},
+        {"quarter rest", "r4"},         {"eighth rest", "r8"},    {"sixteenth rest", "r16"},
+        {"dotted whole", "1."},         {"dotted half", "2."},    {"dotted quarter", "4."},
+        {"dotted eighth", "8."},        {"triplet", "triplet"},   {"duplet", "duplet"},
+        {"tie", "tie"},                 {"whole", "1"},           {"half", "2"},
+        {"quarter", "4"},               {"eighth", "8"},          {"sixteenth", "16"},
+    };
+    for (size_t at; (at = title.find("-note")) != std::string::npos;) {
+        const size_t start = title.find_last_of(' ', at);
+        title.replace(start == std::string::npos ? 0 : start, at + 5 - (start == std::string::npos ? 0 : start), "");
+    }
+    std::set<std::string> named;
+    for (const auto& [phrase, element] : phrases)
+        for (size_t at; (at = title.find(phrase)) != std::string::npos;) {
+            named.insert(element);
+            title.replace(at, std::string(phrase).size(), std::string(std::string(phrase).size(), ' '));
+        }
+    return named;
+}
+
+} // namespace
+
+// The course's titles tell the truth: whatever a level's title names is in its
+// figures, and whatever a level brings into its series for the first time is
+// named by its title (the first level of each series starts from nothing).
+TEST(Catalogue, LevelTitlesAgreeWithTheirFigures)
+{
+    std::string error;
+    auto text = readTextFile(kRepo + "/resources/catalogue/figures.txt", &error);
+    ASSERT_TRUE(text) << error;
+    const auto levels = titledLevels(*text);
+    ASSERT_EQ(levels.size(), 70u);
+    std::map<char, std::set<std::string>> known;  // by series: the first digit of the level key
+    std::set<char> started;
+    for (const TitledLevel& l : levels) {
+        SCOPED_TRACE("level " + l.key + ": " + l.title);
+        ASSERT_EQ(l.rhythms.size(), 8u);
+        std::set<std::string> used;
+        for (const std::string& r : l.rhythms)
+            used.merge(writtenElements(r));
+        for (const std::string& e : namedElements(l.title))
+            EXPECT_TRUE(used.count(e)) << "the title names " << e << ", no figure has it";
+        const char series = l.key.size() == 3 ? l.key[0] : '0';
+        std::set<std::string>& seen = known[series];
+        if (started.insert(series).second) {
+            seen = used;
+            continue;
+        }
+        const std::set<std::string> named = namedElements(l.title);
+        for (const std::string& e : used)
+            if (!seen.count(e))
+                EXPECT_TRUE(named.count(e)) << e << " appears here first and the title does not say so";
+        seen.merge(used);
     }
 }

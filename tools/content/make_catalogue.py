@@ -189,6 +189,22 @@ class Series:
             figs.append((meter, text))
         self.levels.append((title, figs))
 
+    def exchange(self, a, fig_a, b, fig_b):
+        """Swaps a figure of level index a with one of level index b, each keeping its place."""
+        figs_a, figs_b = self.levels[a][1], self.levels[b][1]
+        i, j = figs_a.index(fig_a), figs_b.index(fig_b)
+        figs_a[i], figs_b[j] = fig_b, fig_a
+
+    def check_levels(self):
+        """All eight figures of a level are offered at once: no two of one meter share their onsets."""
+        for title, figs in self.levels:
+            seen = set()
+            for meter, text in figs:
+                key = onsets(figure_from_text(self.letter, meter, text))
+                if key in seen:
+                    raise SystemExit(f"level {title}: two figures in {meter} share their onsets ({text})")
+                seen.add(key)
+
 
 def tidy_rests(meter, text):
     """Two rests that fill one half of a 4/4 or 4/2 bar are written as one longer rest."""
@@ -237,7 +253,11 @@ def quarter_series():
             fixed=[("2/4", "4 4"), ("3/4", "4 4 4"), ("2/4", "2"), ("3/4", "2 4"), ("3/4", "4 2"),
                    ("3/4", "2."), ("2/4", "4 r4"), ("3/4", "4 4 r4")])
     s.level("3: quarter rests in 4/4", ["4/4"], A + ["qr"], {"qr"}, 1, 1)
-    s.level("4: rests in all three meters", ["2/4", "3/4", "4/4"], A + ["qr", "hr"], {"qr", "hr"}, 1, 2)
+    s.level("4: rests in all three meters; the half rest", ["2/4", "3/4", "4/4"], A + ["qr", "hr"], {"qr", "hr"}, 1, 2)
+    # Level 2 keeps figures that begin with the quarter rest: "4 r4" sounds like "2" and
+    # "4 4 r4" like "4 2" on an instrument that does not hold its notes, so those two go to level 4.
+    s.exchange(1, ("2/4", "4 r4"), 3, ("2/4", "r4 4"))
+    s.exchange(1, ("3/4", "4 4 r4"), 3, ("3/4", "r4 4 4"))
     s.level("5: review of the first stage", ["3/4", "4/4"], A + ["qr", "hr"], {"qr", "hr"}, 1, 2)
     B = A + ["qr", "hr"]
     s.level("6: eighth notes, one beat of them", ["2/4", "3/4", "4/4"], B + ["ee"], {"ee"}, 1, 1)
@@ -252,7 +272,7 @@ def quarter_series():
     s.level("14: the eighth rest, before the note", ["2/4", "3/4", "4/4"], C + ["re"], {"re"}, 1, 1)
     s.level("15: eighth rests", ["3/4", "4/4"], C + ["er", "re"], {"er", "re"}, 1, 2)
     s.level("16: eighth rests", ["2/4", "3/4", "4/4"], C + ["er", "re"], {"er", "re"}, 2, 2)
-    s.level("17: eighth rests and quarter rests", ["3/4", "4/4"], C + ["er", "re", "hr"], {"er", "re"}, 2, 3)
+    s.level("17: eighth rests, two or more in a bar", ["3/4", "4/4"], C + ["er", "re", "hr"], {"er", "re"}, 2, 3)
     s.level("18: review of rests", ["2/4", "3/4", "4/4"], C + ["er", "re", "hr", "dh"], {"er", "re"}, 2, 3)
     D = ["q", "h", "qr", "ee", "er", "re"]
     s.level("19: four sixteenths", ["2/4", "3/4", "4/4"], D + ["ssss"], {"ssss"}, 1, 1)
@@ -279,13 +299,13 @@ def quarter_series():
     s.level("36: ties", ["3/4", "4/4"], F + ["h_tie", "tie_mid", "sync_mid"], {"h_tie", "tie_mid", "sync_mid"}, 1, 1)
     s.level("37: syncopation", ["3/4", "4/4"], F + ["eqe", "edq", "ses", "sde", "sync_mid"],
             {"eqe", "edq", "ses", "sde", "sync_mid"}, 2, 2)
-    s.level("38: review of ties and syncopation", ["2/4", "3/4", "4/4"],
+    s.level("38: review of syncopation", ["2/4", "3/4", "4/4"],
             F + ["eqe", "edq", "ses", "sde", "sync_mid", "tie_mid"],
             {"eqe", "edq", "ses", "sde", "sync_mid", "tie_mid"}, 2, 3)
     G = ["q", "h", "qr", "ee", "er", "re", "ssss", "dqe", "des"]
     s.level("39: the eighth-note triplet", ["2/4", "3/4", "4/4"], G + ["trip"], {"trip"}, 1, 1)
     s.level("40: triplets", ["2/4", "3/4", "4/4"], G + ["trip"], {"trip"}, 2, 2)
-    s.level("41: triplets against eighths", ["3/4", "4/4"], ["q", "ee", "trip", "qr", "h"], {"trip"}, 1, 2,
+    s.level("41: triplets with quarters and halves", ["3/4", "4/4"], ["q", "ee", "trip", "qr", "h"], {"trip"}, 1, 2,
             max_rest_beats=1)
     s.level("42: quarter and eighth in a triplet", ["2/4", "3/4", "4/4"], G + ["trip", "trip_qe", "trip_eq"],
             {"trip_qe", "trip_eq"}, 1, 1)
@@ -307,7 +327,7 @@ def six_eight_series():
     s.level("101: dotted quarter beats", ["6/8"], A, set(), 0,
             fixed=[("6/8", "4. 4."), ("6/8", "8 8 8 8 8 8"), ("6/8", "2."), ("6/8", "4 8 4 8"),
                    ("6/8", "4. 8 8 8"), ("6/8", "8 8 8 4."), ("6/8", "4 8 4."), ("6/8", "4. 4 8")])
-    s.level("102: rests", ["6/8"], A + ["dqr", "qr8"], {"dqr", "qr8"}, 1, 1)
+    s.level("102: the dotted quarter rest and the eighth rest", ["6/8"], A + ["dqr", "qr8"], {"dqr", "qr8"}, 1, 1)
     s.level("103: eighth then quarter", ["6/8"], A + ["eq", "qr8", "dqr"], {"eq"}, 1, 2)
     s.level("104: eighth rests", ["6/8"], A + ["eq", "ree", "ere", "qr8"], {"ree", "ere"}, 1, 2)
     B = ["dq", "qe", "eee", "eq", "qr8", "ree", "ere"]
@@ -334,8 +354,8 @@ def half_series():
             fixed=[("2/2", "2 2"), ("2/2", "1"), ("3/2", "2 2 2"), ("3/2", "1 2"), ("3/2", "2 1"),
                    ("3/2", "1."), ("4/2", "2 2 2 2"), ("4/2", "1 1")])
     s.level("202: half rests", ["2/2", "3/2", "4/2"], A + ["hr"], {"hr"}, 1, 1)
-    s.level("203: quarter notes", ["2/2", "3/2", "4/2"], A + ["hr", "qq"], {"qq"}, 1, 2)
-    s.level("204: quarter notes and rests", ["2/2", "3/2", "4/2"], A + ["hr", "qq", "qr", "rq"], {"qr", "rq", "qq"}, 2, 3)
+    s.level("203: quarter notes; the whole rest", ["2/2", "3/2", "4/2"], A + ["hr", "qq"], {"qq"}, 1, 2)
+    s.level("204: quarter notes and quarter rests", ["2/2", "3/2", "4/2"], A + ["hr", "qq", "qr", "rq"], {"qr", "rq", "qq"}, 2, 3)
     B = ["h", "w", "hr", "qq", "qr", "rq"]
     s.level("205: dotted half and quarter", ["2/2", "3/2", "4/2"], B + ["dhq"], {"dhq"}, 1, 1)
     s.level("206: eighth notes", ["2/2", "3/2", "4/2"], B + ["eeq", "qee"], {"eeq", "qee"}, 1, 1)
@@ -359,6 +379,7 @@ def main():
     for title, series in (("Quarter-note series: figures 1-368, levels 1-46", quarter_series()),
                           ("6/8 series: figures 369-464, levels 101-112", six_eight_series()),
                           ("Half-note series: figures 465-560, levels 201-212", half_series())):
+        series.check_levels()
         print()
         print(f"# ===== {title}")
         for level_title, figs in series.levels:

@@ -93,6 +93,15 @@ def staff_row(w, h, data):
     return best_row
 
 
+def compose(source, new_w, new_h, left, top, out):
+    """Scales the cropped engraving and places it on a white picture of the final size."""
+    subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "xc:white",
+                    "(", source, "-colorspace", "Gray", "-filter", "Lanczos", "-resize",
+                    f"{new_w}x{new_h}!", ")",
+                    "-geometry", f"+{left}{top:+d}", "-composite",
+                    "-colorspace", "Gray", "-depth", "8", "-strip", out], check=True)
+
+
 def main():
     catalogue = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "resources/catalogue/figures.txt")
     outdir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "resources/IMAGES")
@@ -127,12 +136,17 @@ def main():
             if top < 0 or top + new_h > HEIGHT:
                 print(f"warning: figure {fig.number} does not fit ({top}, {new_h})", file=sys.stderr)
             left = (WIDTH - new_w) // 2
-            subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "xc:white",
-                            "(", path, "-colorspace", "Gray", "-filter", "Lanczos", "-resize",
-                            f"{new_w}x{new_h}!", ")",
-                            "-geometry", f"+{left}{top:+d}", "-composite",
-                            "-colorspace", "Gray", "-depth", "8", "-strip",
-                            os.path.join(outdir, f"{n}.png")], check=True)
+            out = os.path.join(outdir, f"{n}.png")
+            # The scaled line may land half a pixel off and round to the row above
+            # or below: measure where it came out and move the picture onto STAFF_Y.
+            for _ in range(3):
+                compose(path, new_w, new_h, left, top, out)
+                landed = staff_row(*gray_pixels(out))
+                if landed == STAFF_Y:
+                    break
+                top += STAFF_Y - landed
+            else:
+                raise SystemExit(f"figure {fig.number}: staff line on row {landed}, not {STAFF_Y}")
         subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "xc:white", "-colorspace", "Gray",
                         "-depth", "8", "-strip", os.path.join(outdir, "100.png")], check=True)
     # The manifest ties each picture to the rhythm it shows, so that a test

@@ -286,6 +286,7 @@ Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, BorderStyle::None)
     Label_arret->Click = [this] { Label_arret_Click(); };
     Label_option->Click = [this] { Label_option_Click(); };
     Image_retour->Click = [this] { Image_retour_Click(); };
+    setWayOut([this] { Image_retour_Click(); });
     c<Image>("Image_cacher_options").Click = [this] { Image_cacher_options_Click(); };
     Timer1->Tick = [this] { Timer1_Timer(); };
     Timer2->Tick = [this] { Timer2_Timer(); };

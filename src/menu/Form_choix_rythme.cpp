@@ -302,6 +302,7 @@ Form_choix_rythme::Form_choix_rythme() : Form("Form_choix_rythme", 12000, 9000, 
     Image_web->Click = [this] { Image_web_Click(); };
     Label_aide->Click = [this] { Label_aide_Click(); };
     Image_quitter->Click = [this] { Image_quitter_Click(); };
+    setWayOut([this] { Image_quitter_Click(); });
 }
 
 QString Form_choix_rythme::webAddress() { return webAddressSetting(); }

@@ -4,6 +4,7 @@
 #include "engine/AnswerSounds.h"
 #include "engine/TempoFactor.h"
 #include "games/Form_jeux.h"
+#include "games/Form_score.h"
 #include "res/Resources.h"
 
 #include <QImage>
@@ -53,6 +54,8 @@ void launchGame(const GameSetup& setup)
     const QString key = setup.launchKey;
     Form_jeux::links().launchKey = [key] { return key; };
     Form_jeux::links().demoGate = [] { return QStringLiteral("ok"); };
+    if (!Form_jeux::links().gameEnded)
+        Form_jeux::links().gameEnded = showEndOfGame;
     auto& f = forms::get<Form_jeux>();
     const auto series = engine::seriesOfGameKey(key).value_or(engine::Series::Quarter);
     for (const SeriesLook& look : kSeries) {

@@ -12,6 +12,8 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "games/Form_jeux.h"
+#include "games/Form_score.h"
+#include "games/Form_score2.h"
 #include "games/GameLaunch.h"
 #include "forms/Runtime.h"
 #include "menu/Form_choix_rythme.h"
@@ -330,6 +332,52 @@ bool optionsPanels(const QString& out)
     return ok;
 }
 
+// The end-of-game screens over the games screen: a high-score table with a few
+// games in it and the new entry in place, then a two-player result.
+bool scoreScreens(const QString& out)
+{
+    bool ok = true;
+    bool keep = false;
+    setModalObserver([&](Form& shown) {
+        if (auto* s = dynamic_cast<Form_score*>(&shown)) {
+            if (keep)
+                ok &= save(shoot(*s), out + "/Form_score.png");
+            s->Image_cacher_options_Click();
+        }
+        if (auto* s = dynamic_cast<Form_score2*>(&shown)) {
+            if (keep)
+                ok &= save(shoot(*s), out + "/Form_score2.png");
+            s->Image_cacher_options_Click();
+        }
+    });
+    Form_score::links().launchKey = [] { return QStringLiteral("score2"); };
+    const std::pair<const char*, const char*> earlier[] = {
+        {"Pia :", "2400"}, {"Max :", "1800"}, {"L\u00e9a :", "1300"}, {"Tom :", "900"}, {"Zo\u00e9 :", "300"}};
+    for (const auto& [name, score] : earlier) {
+        GameEnd e;
+        e.name1 = QString::fromUtf8(name);
+        e.score1 = QString::fromLatin1(score);
+        cad::games::showEndOfGame(e);
+        flushDeletes();
+    }
+    keep = true;
+    GameEnd one;
+    one.name1 = QStringLiteral("No\u00e9 :");
+    one.score1 = QStringLiteral("1500");
+    cad::games::showEndOfGame(one);
+    flushDeletes();
+    Form_jeux& f = get<Form_jeux>();
+    f.Label_score->setCaption("2300");
+    f.Label_scoreB->setCaption("1900");
+    GameEnd two;
+    two.twoPlayers = true;
+    cad::games::showEndOfGame(two);
+    flushDeletes();
+    setModalObserver({});
+    Form_score::links() = {};
+    return ok;
+}
+
 // The games screen during play, for one player and for two: cursors, marks,
 // the bonus on offer, the scores and the countdown. The game runs with the
 // shipped style and figure pictures, its draws scripted.
@@ -381,6 +429,7 @@ bool gamesScreens(const QString& out)
     f.ValidateAnswer(2);  // player 2 right: "VRAI", 400 + 100 + 200
     f.Label_timer->setCaption("87");
     ok &= save(shoot(f), out + "/Form_jeux_deux_joueurs.png");
+    ok &= scoreScreens(out);
     End();
     flushDeletes();
     links = {};

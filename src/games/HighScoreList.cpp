@@ -1,0 +1,289 @@
+#include "games/HighScoreList.h"
+
+#include "engine/Numbers.h"
+#include "forms/Controls.h"
+#include "forms/Runtime.h"
+#include "shell/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
+#include <array>
+
+namespace cad::games {
+
+namespace {
+
+constexpr std::array<const char*, kScoreTableCount> kFiles = {
+    "Score1.bln", "Score2.bln",  "Score3.bln",  "Score4.bln",  "Score5.bln",  "Score6.bln",  "Score7.bln",
+    "Score8.bln", "Score9.bln", "Score10.bln", "Score11.bln", "Score12.bln", "Score13.bln", "Score14.bln"};
+
+// The 111 characters of the substitution: printable ASCII without ` ~ ^ | \ { } [ ],
+// then the accented letters of the six languages. Position p stands for the
+// character at p ^ 1 (pairs swapped); the last one, alone, stands for itself.
+QString makeAlphabet()
+{
+    QString a;
+    for (char c = ' '; c <= '~'; ++c)
+        if (std::string_view("`~^|\\{}[]").find(c) == std::string_view::npos)
+            a += QLatin1Char(c);
+    a += QString::fromUtf8("àáâãäçèéêëìíîïñòóôõöùúûüß");
+    return a;
+}
+
+const QString kSeparator = QStringLiteral("\t\t\t");
+
+// A file is read up to this size; a table of 30 lines is far smaller.
+constexpr qint64 kReadLimit = 1 << 20;
+
+} // namespace
+
+std::optional<QString> scoreFileOfKey(const QString& key)
+{
+    for (int i = 0; i < kScoreTableCount; ++i)
+        if (key == QStringLiteral("score%1").arg(i + 1))
+            return QLatin1String(kFiles[size_t(i)]);
+    return std::nullopt;
+}
+
+const QString& transcodeAlphabet()
+{
+    static const QString alphabet = makeAlphabet() + QLatin1Char('\t');
+    return alphabet;
+}
+
+QString Transcode(const QString& text)
+{
+    static const QString from = makeAlphabet();
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\t')) {
+            out += c;
+            continue;
+        }
+        const qsizetype p = from.indexOf(c);
+        if (p < 0)
+            continue;
+        const qsizetype q = p ^ 1;
+        out += from[q < from.size() ? q : p];
+    }
+    return out;
+}
+
+QString cleanName(const QString& name)
+{
+    QString out;
+    for (QChar c : name)
+        if (c.category() != QChar::Other_Control)
+            out += c;
+    return out;
+}
+
+std::optional<int32_t> tableScore(const QString& text)
+{
+    const qsizetype digits = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    if (text.size() == digits || text.size() - digits > 10)
+        return std::nullopt;
+    for (qsizetype i = digits; i < text.size(); ++i)
+        if (text[i] < QLatin1Char('0') || text[i] > QLatin1Char('9'))
+            return std::nullopt;
+    const qlonglong v = text.toLongLong();
+    if (v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return int32_t(v);
+}
+
+int64_t wholeScore(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral(R"(^\s*([-+]?\d+)\s*$)"));
+    if (const auto m = whole.match(text); m.hasMatch()) {
+        bool ok = false;
+        const qlonglong v = m.captured(1).toLongLong(&ok);
+        if (ok)
+            return v;
+        return m.captured(1).startsWith(QLatin1Char('-')) ? INT64_MIN : INT64_MAX;
+    }
+    static const QRegularExpression leading(QStringLiteral(R"(^\s*[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)"));
+    const auto m = leading.match(text);
+    const double v = m.hasMatch() ? engine::readNumber(m.captured(0)).value_or(0.0) : 0.0;
+    const double r = engine::roundHalfEven(v);
+    if (r <= -9.2233720368547758e18)
+        return INT64_MIN;
+    if (r >= 9.2233720368547758e18)
+        return INT64_MAX;
+    return int64_t(r);
+}
+
+HighScoreList::HighScoreList()
+    : writer_([](const std::filesystem::path& p, std::string_view bytes, std::string* error) {
+          return shell::writeFileAtomically(p, bytes, error);
+      })
+{
+}
+
+QString HighScoreList::DefaultFileName()
+{
+    const auto name = scoreFileOfKey(launchKey_ ? launchKey_() : QString());
+    if (!name)
+        return {};
+    FilePath = *name;
+    return FilePath;
+}
+
+bool HighScoreList::FileName(const QString& name)
+{
+    if (name.isEmpty()) {
+        FilePath.clear();
+        return true;
+    }
+    for (const char* f : kFiles)
+        if (name == QLatin1String(f)) {
+            FilePath = name;
+            return true;
+        }
+    return false;
+}
+
+void HighScoreList::ensurePath()
+{
+    if (FilePath.isEmpty())
+        DefaultFileName();
+}
+
+QString HighScoreList::PadName(const QString& name, const forms::ListBox& list)
+{
+    if (NameLength == 0)
+        NameLength = 10;
+    const QString reference(NameLength, QLatin1Char('N'));
+    QFont screenFont = list.window()->font();
+    if (QFontMetricsF(screenFont).horizontalAdvance(name) >= QFontMetricsF(screenFont).horizontalAdvance(reference))
+        return name;
+    // The list's face and size with the screen's weight and style.
+    QFont font = screenFont;
+    font.setFamily(list.font().family());
+    if (list.font().pointSizeF() > 0)
+        font.setPointSizeF(list.font().pointSizeF());
+    else
+        font.setPixelSize(list.font().pixelSize());
+    const QFontMetricsF metrics(font);
+    const qreal target = metrics.horizontalAdvance(reference);
+    QString padded = name;
+    while (metrics.horizontalAdvance(padded) < target)
+        padded += QLatin1Char(' ');
+    return padded;
+}
+
+QString HighScoreList::rowText(int index) const
+{
+    const Entry& e = entries_[size_t(index)];
+    return QStringLiteral("%1. ").arg(index + 1) + e.name + Separator + e.score;
+}
+
+void HighScoreList::FillScoreList(forms::ListBox& list)
+{
+    if (Separator.isEmpty())
+        Separator = kSeparator;
+    if (ListCount <= 0)
+        ListCount = 100;
+    ensurePath();
+
+    std::vector<QByteArray> lines;
+    bool exists = false;
+    if (!FilePath.isEmpty()) {
+        QFile file(FilePath);
+        exists = QFileInfo(FilePath).isFile() && file.open(QIODevice::ReadOnly);
+        if (exists) {
+            const QByteArray bytes = file.read(kReadLimit);
+            for (QByteArray line : bytes.split('\n'))
+                lines.push_back(line.endsWith('\r') ? line.chopped(1) : line);
+            if (bytes.endsWith('\n') || bytes.isEmpty())
+                lines.pop_back();
+        }
+    }
+
+    entries_.clear();
+    damaged_ = exists && lines.size() != size_t(ListCount);
+    const QString placeholder = PadName(kPlaceholderName, list);
+    for (int i = 0; i < ListCount; ++i) {
+        std::optional<Entry> read;
+        if (size_t(i) < lines.size()) {
+            const QString text = Transcode(QString::fromLatin1(lines[size_t(i)]));
+            const qsizetype at = text.indexOf(Separator);
+            const QString score = at < 0 ? QString() : text.mid(at + Separator.size());
+            if (auto value = tableScore(score))
+                read = Entry{PadName(text.left(at), list), score, *value};
+            else
+                damaged_ = true;
+        }
+        entries_.push_back(read.value_or(Entry{placeholder, QString::number(kPlaceholderScore), kPlaceholderScore}));
+        list.AddItem(rowText(i));
+    }
+
+    if (!exists && !FilePath.isEmpty()) {
+        std::vector<Entry> fresh(size_t(ListCount), Entry{kPlaceholderName, QString::number(kPlaceholderScore),
+                                                         kPlaceholderScore});
+        write(FilePath, fileContent(fresh));
+    }
+}
+
+int HighScoreList::FindRank(int32_t score) const
+{
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].value < score)
+            return int(i);
+    return -1;
+}
+
+QByteArray HighScoreList::fileContent(const std::vector<Entry>& entries) const
+{
+    QByteArray bytes;
+    for (const Entry& e : entries)
+        bytes += Transcode(e.name + Separator + e.score).toLatin1() + "\r\n";
+    return bytes;
+}
+
+bool HighScoreList::write(const QString& path, const QByteArray& bytes)
+{
+    std::string error;
+    if (writer_(std::filesystem::path(path.toStdString()), std::string_view(bytes.constData(), size_t(bytes.size())),
+                &error))
+        return true;
+    forms::MsgBox(QStringLiteral("The high-score table %1 could not be saved: %2")
+                      .arg(path, QString::fromStdString(error)));
+    return false;
+}
+
+bool HighScoreList::keepDamagedOriginal()
+{
+    QFile file(FilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;  // nothing left to keep
+    return write(FilePath + QStringLiteral(".bak"), file.readAll());
+}
+
+bool HighScoreList::AddHighScore(forms::ListBox& list, const QString& name, int32_t score)
+{
+    const int r = FindRank(score);
+    if (r < 0)
+        return false;
+    ensurePath();
+    if (FilePath.isEmpty())
+        return false;
+    std::vector<Entry> next = entries_;
+    next.insert(next.begin() + r, Entry{PadName(cleanName(name), list), QString::number(score), score});
+    next.pop_back();
+    if (damaged_ && !keepDamagedOriginal())
+        return false;
+    if (!write(FilePath, fileContent(next)))
+        return false;
+    damaged_ = false;
+    entries_ = std::move(next);
+    for (int i = r; i < int(entries_.size()); ++i)
+        list.setList(i, rowText(i));
+    return true;
+}
+
+} // namespace cad::games

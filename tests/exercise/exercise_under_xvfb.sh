@@ -42,9 +42,11 @@ click() { xdotool mousemove "$(($1 + $3))" "$(($2 + $4))" click 1; sleep 0.4; }
 shoot() { /usr/bin/python3 "$here/xwd_to_png.py" "$work/fb/Xvfb_screen0" "$1" "$2" "$3" 800 599; }
 
 wait_for 293x190
+sleep 1                                      # let the window manager place it
 read -r x y <<<"$(corner 293x190)"
 click "$x" "$y" 146 168                      # "Nouveau joueur"
 wait_for 293x156
+sleep 1
 read -r nx ny <<<"$(corner 293x156)"
 click "$nx" "$ny" 144 41                     # the name box
 xdotool type --delay 50 "Zoe"

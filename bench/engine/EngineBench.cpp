@@ -2,6 +2,7 @@
 // answer to its sound in the device stream, how much faster than real time the engine
 // renders, the CPU a chosen idle controller costs, and the memory of three performances.
 // Usage: cad_engine_bench [--cpu-seconds N]   (runs under SDL_AUDIODRIVER=dummy too)
+#include "../support/BenchSupport.h"
 #include "audio/Device.h"
 #include "audio/EffectPerformance.h"
 #include "input/Joystick.h"
@@ -242,15 +243,7 @@ void idleControllerCpu(int seconds)
     SDL_JoystickDetachVirtual(index);
 }
 
-long rssKb()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
+using cad::bench::rssKb;
 
 void memory()
 {

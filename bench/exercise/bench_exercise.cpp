@@ -5,6 +5,7 @@
 // menu, the exercise screen and the games screen loaded.
 // Usage: bench_exercise [--period FRAMES]   (the program's period by default; SDL's
 // dummy driver unless another is set)
+#include "../support/BenchSupport.h"
 #include "audio/Device.h"
 #include "exercise/Form_rythme.h"
 #include "forms/Controls.h"
@@ -64,15 +65,7 @@ struct Probe : audio::Source {
     Clock::time_point heardAt;
 };
 
-long rssKb()
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
+using cad::bench::rssKb;
 
 void waitSilence(Probe& probe)
 {

@@ -3,6 +3,7 @@
 // figure pictures decoded and shown, the tempo sent, the exercise screen
 // shown), in a temporary game folder with one player.
 //   bench_menu [--rounds N]
+#include "../support/BenchSupport.h"
 #include "exercise/Form_rythme.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
@@ -69,10 +70,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Cadencello");
     QApplication::setQuitOnLastWindowClosed(false);
-    int rounds = 30;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--rounds")
-            rounds = std::max(1, atoi(argv[i + 1]));
+    const int rounds = cad::bench::roundsArg(argc, argv, 30);
     setEndAction([] {});
     QTemporaryDir game;
     if (!game.isValid() || !QDir::setCurrent(game.path()))

@@ -4,6 +4,7 @@
 // screen with its music engine, tempo inputs and instrument choice, the record
 // holder's carriers and a real record save. Runs in a temporary game folder.
 //   bench_options [-platform offscreen|xcb] [--rounds N]
+#include "../support/BenchSupport.h"
 #include "engine/AnswerSounds.h"
 #include "engine/InstrumentChoice.h"
 #include "engine/MusicEngine.h"
@@ -120,10 +121,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    int rounds = 16;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--rounds")
-            rounds = std::max(1, atoi(argv[i + 1]));
+    const int rounds = cad::bench::roundsArg(argc, argv, 16);
     setEndAction([] {});
     QTemporaryDir game;
     if (!game.isValid() || !QDir::setCurrent(game.path()))

@@ -1,6 +1,7 @@
 // Prints the time from process start to the first screen shown, and the time to
 // load and unload a screen of 200 controls.
 //   bench_startup [-platform offscreen|xcb] [--rounds N]
+#include "../support/BenchSupport.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "forms/Layout.h"
@@ -62,10 +63,7 @@ int main(int argc, char** argv)
     const double atMain = secondsSinceProcessStart();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    int rounds = 50;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--rounds")
-            rounds = std::max(1, atoi(argv[i + 1]));
+    const int rounds = cad::bench::roundsArg(argc, argv, 50);
     setEndAction([] {});
 
     // First screen: the start-up check hands over to the player screen at once

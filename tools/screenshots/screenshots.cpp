@@ -14,7 +14,6 @@
 #include "games/Form_jeux.h"
 #include "games/Form_score.h"
 #include "games/Form_score2.h"
-#include "games/GameLaunch.h"
 #include "forms/Runtime.h"
 #include "menu/Form_choix_rythme.h"
 #include "options/OptionsPanel.h"
@@ -378,9 +377,11 @@ bool scoreScreens(const QString& out)
     return ok;
 }
 
-// The games screen during play, for one player and for two: cursors, marks,
-// the bonus on offer, the scores and the countdown. The game runs with the
-// shipped style and figure pictures, its draws scripted.
+// The games screen during play, launched from the menu's game buttons: game 2
+// of the quarter-note series for one player and game 1 for two (cursors,
+// marks, the bonus on offer, the scores and the countdown), then a half-note
+// game and a 6/8 game as their buttons leave them. The figures are drawn as
+// in play; the starts and bonuses are scripted.
 bool gamesScreens(const QString& out)
 {
     bool ok = true;
@@ -404,8 +405,20 @@ bool gamesScreens(const QString& out)
         for (int c = 0; c < cad::games::kCellCount; ++c)
             f.frame(player, c).setBorderColor(c == cell ? (player == 1 ? Form_jeux::kCursor1 : Form_jeux::kCursor2) : Form_jeux::kWhite);
     };
-    cad::games::GameSetup one{"score2", {3, 17, 25, 41, 52, 60, 66, 71, 78, 84, 88, 90, 93, 96}, false, "Pia", ""};
-    cad::games::launchGame(one);
+    get<Form_joueurs>().Show();
+    Form_joueurs& j = get<Form_joueurs>();
+    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+        if (j.DBCombo1->List(i) == "Noé")
+            j.DBCombo1->setListIndex(i);
+    j.Label_jouer_Click();
+    if (!isLoaded<Form_choix_rythme>()) {
+        std::printf("FAILED the menu did not load\n");
+        return false;
+    }
+    Form_choix_rythme& menu = get<Form_choix_rythme>();
+    auto click = [&menu](const char* button) { menu.control<Label>(QString::fromLatin1(button)).Click(); };
+
+    click("Label12a");
     Form_jeux& f = get<Form_jeux>();
     draws = {0.3, 0.96};  // a bonus of +100 on the first question
     f.question_Click();
@@ -417,8 +430,8 @@ bool gamesScreens(const QString& out)
     cursorTo(1, asked);
     ok &= save(shoot(f), out + "/Form_jeux_un_joueur.png");
 
-    cad::games::GameSetup two{"1", {5, 9, 14, 22, 30, 33, 38, 40, 12, 27, 19, 36, 2, 7}, true, "Pia", "Max"};
-    cad::games::launchGame(two);
+    menu.Text_nom3->setText("Max");
+    click("Label15b");
     draws = {0.6, 0.999};  // +200 on offer
     f.question_Click();
     const int cell = f.Label_question->Caption().toInt();
@@ -429,6 +442,12 @@ bool gamesScreens(const QString& out)
     f.ValidateAnswer(2);  // player 2 right: "VRAI", 400 + 100 + 200
     f.Label_timer->setCaption("87");
     ok &= save(shoot(f), out + "/Form_jeux_deux_joueurs.png");
+
+    // A half-note game for one player and a 6/8 game for two, as launched.
+    click("LabelB2");
+    ok &= save(shoot(f), out + "/Form_jeux_blanches.png");
+    click("LabelT5");
+    ok &= save(shoot(f), out + "/Form_jeux_six_huit.png");
     ok &= scoreScreens(out);
     End();
     flushDeletes();

@@ -377,11 +377,12 @@ bool scoreScreens(const QString& out)
     return ok;
 }
 
-// The games screen during play, launched from the menu's game buttons: game 2
-// of the quarter-note series for one player and game 1 for two (cursors,
-// marks, the bonus on offer, the scores and the countdown), then a half-note
-// game and a 6/8 game as their buttons leave them. The figures are drawn as
-// in play; the starts and bonuses are scripted.
+// The games screen launched from the menu's game buttons: a half-note game
+// for one player as its button leaves it, a 6/8 game for two just started,
+// then game 2 of the quarter-note series for one player and game 1 for two
+// during play (cursors, marks, the bonus on offer, the scores and the
+// countdown). The figures are drawn as in play; starts and bonuses are
+// scripted.
 bool gamesScreens(const QString& out)
 {
     bool ok = true;
@@ -418,8 +419,22 @@ bool gamesScreens(const QString& out)
     Form_choix_rythme& menu = get<Form_choix_rythme>();
     auto click = [&menu](const char* button) { menu.control<Label>(QString::fromLatin1(button)).Click(); };
 
-    click("Label12a");
+    // A half-note game for one player as its button leaves it, then a 6/8
+    // game for two in play.
+    menu.Text_nom3->setText("Max");
+    click("LabelB2");
     Form_jeux& f = get<Form_jeux>();
+    ok &= save(shoot(f), out + "/Form_jeux_blanches.png");
+    click("LabelT5");
+    draws = {0.1, 0.97};  // +150 on offer
+    f.question_Click();
+    cursorTo(1, 2);
+    cursorTo(2, 13);
+    f.Label_timer->setCaption("211");
+    ok &= save(shoot(f), out + "/Form_jeux_six_huit.png");
+    f.Label_arret_Click();
+
+    click("Label12a");
     draws = {0.3, 0.96};  // a bonus of +100 on the first question
     f.question_Click();
     const int asked = f.Label_question->Caption().toInt();
@@ -430,7 +445,6 @@ bool gamesScreens(const QString& out)
     cursorTo(1, asked);
     ok &= save(shoot(f), out + "/Form_jeux_un_joueur.png");
 
-    menu.Text_nom3->setText("Max");
     click("Label15b");
     draws = {0.6, 0.999};  // +200 on offer
     f.question_Click();
@@ -443,11 +457,6 @@ bool gamesScreens(const QString& out)
     f.Label_timer->setCaption("87");
     ok &= save(shoot(f), out + "/Form_jeux_deux_joueurs.png");
 
-    // A half-note game for one player and a 6/8 game for two, as launched.
-    click("LabelB2");
-    ok &= save(shoot(f), out + "/Form_jeux_blanches.png");
-    click("LabelT5");
-    ok &= save(shoot(f), out + "/Form_jeux_six_huit.png");
     ok &= scoreScreens(out);
     End();
     flushDeletes();

@@ -113,6 +113,16 @@ void newPlayer(const QString& name, const QString& password)
     flushDeletes();
 }
 
+// A player picked on the player screen, then "Suivant".
+void enterAs(const QString& name)
+{
+    Form_joueurs& j = get<Form_joueurs>();
+    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+        if (j.DBCombo1->List(i) == name)
+            j.DBCombo1->setListIndex(i);
+    j.Label_jouer_Click();
+}
+
 // The menu over its backdrop, in French and in English, for a fresh player and
 // for one far into the course (most levels open, another theme).
 bool menuScreens(const QString& out)
@@ -259,11 +269,7 @@ bool exerciseScreens(const QString& out)
     cad::shell::setScreenSize(1024, 768);
     get<Form_joueurs>().Show();
     newPlayer("Noé", "");
-    Form_joueurs& j = get<Form_joueurs>();
-    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
-        if (j.DBCombo1->List(i) == "Noé")
-            j.DBCombo1->setListIndex(i);
-    j.Label_jouer_Click();
+    enterAs("Noé");
     if (!isLoaded<Form_rythme>()) {
         std::printf("FAILED the exercise screen did not load\n");
         return false;
@@ -407,11 +413,7 @@ bool gamesScreens(const QString& out)
             f.frame(player, c).setBorderColor(c == cell ? (player == 1 ? Form_jeux::kCursor1 : Form_jeux::kCursor2) : Form_jeux::kWhite);
     };
     get<Form_joueurs>().Show();
-    Form_joueurs& j = get<Form_joueurs>();
-    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
-        if (j.DBCombo1->List(i) == "Noé")
-            j.DBCombo1->setListIndex(i);
-    j.Label_jouer_Click();
+    enterAs("Noé");
     if (!isLoaded<Form_choix_rythme>()) {
         std::printf("FAILED the menu did not load\n");
         return false;

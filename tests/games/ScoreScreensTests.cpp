@@ -146,12 +146,19 @@ TEST_F(ScoreScreensTest, AOnePlayerEndOpensTheTableWithTheEntryInPlace)
     }
 }
 
+// The menu's key still names table 7 when the game of key "score2" ends: the
+// screen open on table 7 is closed and the score goes into the game's table.
 TEST_F(ScoreScreensTest, AScreenAlreadyOpenOnAnotherTableIsClosedFirst)
 {
     key = QStringLiteral("score7");
-    get<Form_score>().Show();
-    key = QStringLiteral("score2");
-    endOneGame(QStringLiteral("120"));
+    Form_score& open = get<Form_score>();
+    open.Show();
+    Form_jeux& f = launch(false, QStringLiteral("score2"));
+    start();
+    f.Label_score->setCaption(QStringLiteral("120"));
+    seconds(300);
+    flushDeletes();
+    EXPECT_EQ(modal, std::vector<QString>{"Form_score"});
     EXPECT_EQ(rowEntry(rowsAtModal.at(0)), Row("Alice :", "120"));
     EXPECT_EQ(rowEntry(fileRows("Score2.bln").at(0).prepend("1. ")), Row("Alice :", "120"));
     EXPECT_EQ(rowEntry(fileRows("Score7.bln").at(0).prepend("1. ")), Row("*****************", "-100"));

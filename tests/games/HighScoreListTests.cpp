@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -320,6 +325,77 @@ TEST_F(TableTest, AFailedWriteLeavesTheOldTableWholeAndSaysSoOnce)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Score3.bln")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("disk full")));
+}
+
+// A real writer, another process, killed with SIGKILL once the new table is
+// whole under its temporary name and before the rename: the old table is there
+// whole and reads as before, and the next write goes through. The same writer
+// let go on replaces the table.
+TEST_F(TableTest, AWriterKilledBetweenWriteAndRenameLeavesTheOldTableWhole)
+{
+    fill();
+    ASSERT_TRUE(table.AddHighScore(list(), QStringLiteral("Before"), 700));
+    const std::string old = file();
+    std::vector<QString> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.push_back(list().List(i));
+
+    // Starts the writer of a score of 900 and waits until it stops before the rename.
+    auto writer = [&](QProcess& child) -> std::filesystem::path {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(CAD_SCORE_WRITER), {folder.path(), QStringLiteral("After"), "900"});
+        EXPECT_TRUE(child.waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains('\n') && child.waitForReadyRead(20000))
+            out += child.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith("written ")) << out.toStdString();
+        // The writer names it from its own current folder, the game folder.
+        const std::filesystem::path named = out.mid(8).trimmed().toStdString();
+        return named.empty() ? named : std::filesystem::path(folder.path().toStdString()) / named;
+    };
+
+    for (bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "let go on");
+        QProcess child;
+        struct Reap {
+            QProcess& p;
+            ~Reap() { p.kill(), p.waitForFinished(); }
+        } reap{child};
+        const std::filesystem::path temporary = writer(child);
+        ASSERT_FALSE(temporary.empty());
+        EXPECT_TRUE(std::filesystem::equivalent(temporary.parent_path(), folder.path().toStdString()))
+            << "beside the table";
+        const auto written = fileLines(readBytes(temporary));
+        ASSERT_EQ(written.size(), 30u) << "the new table is whole on the disk";
+        EXPECT_TRUE(written[0].startsWith(QStringLiteral("After")));
+        EXPECT_EQ(file(), old) << "not replaced yet";
+        if (killed) {
+            ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+            ASSERT_TRUE(child.waitForFinished(10000));
+            EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+            EXPECT_EQ(file(), old);
+            HighScoreList again;
+            again.setLaunchKey([] { return QStringLiteral("score3"); });
+            again.SetListCount(30);
+            again.FileName(again.DefaultFileName());
+            list().Clear();
+            again.FillScoreList(list());
+            for (int i = 0; i < 30; ++i)
+                EXPECT_EQ(list().List(i), rows[size_t(i)]) << i;
+            EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak")) << "the old table is not damaged";
+            std::filesystem::remove(temporary);
+        } else {
+            child.write("go\n");
+            ASSERT_TRUE(child.waitForFinished(10000));
+            EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+            EXPECT_FALSE(std::filesystem::exists(temporary)) << "renamed over the table";
+            EXPECT_EQ(fileLines(file()), written);
+            EXPECT_TRUE(fileLines(file())[1].startsWith(QStringLiteral("Before")));
+        }
+    }
 }
 
 TEST_F(TableTest, AFileThatCannotBeReplacedIsReportedAndNotTouched)

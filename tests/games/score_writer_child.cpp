@@ -3,9 +3,7 @@
 // it prints "written <temporary file>" and waits for a line on its input
 // before it goes on, so that a test can kill it there.
 //   score_writer_child <game folder> <name> <score>
-#include "forms/Controls.h"
-#include "forms/Form.h"
-#include "forms/Layout.h"
+#include "ListScreen.h"
 #include "forms/Runtime.h"
 #include "games/HighScoreList.h"
 #include "shell/AtomicFile.h"
@@ -19,19 +17,6 @@
 
 using namespace cad::forms;
 
-namespace {
-
-class Form_liste : public Form {
-public:
-    Form_liste() : Form("Form_liste", 12000, 9000)
-    {
-        build(*this, ControlRow{.kind = Kind::ListBox, .name = "lstScores", .left = 713, .top = 652,
-                                .width = 10575, .height = 7680, .font = VbFont{"Times New Roman", 11.25, true}});
-    }
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -44,7 +29,7 @@ int main(int argc, char** argv)
         std::string go;
         std::getline(std::cin, go);
     });
-    ListBox& list = get<Form_liste>().control<ListBox>("lstScores");
+    ListBox& list = get<Form_liste>().list();
     cad::games::HighScoreList table;
     table.setLaunchKey([] { return QStringLiteral("score3"); });
     table.SetListCount(30);

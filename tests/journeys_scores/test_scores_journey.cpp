@@ -79,17 +79,6 @@ protected:
             screen.grab().save(shots + "/" + name);
     }
 
-    // The player's choice and "Suivant", with the mouse.
-    Form_choix_rythme& enter(const QString& name)
-    {
-        Form_joueurs& j = get<Form_joueurs>();
-        const int i = indexOf(j, name);
-        EXPECT_GE(i, 0);
-        j.DBCombo1->setListIndex(i);
-        mouseClick(j.Label_jouer);
-        EXPECT_TRUE(isLoaded<Form_choix_rythme>());
-        return get<Form_choix_rythme>();
-    }
 
     // A game button of the menu, clicked: the games screen comes up for the game.
     Form_jeux& launch(Form_choix_rythme& menu, const char* button)

@@ -85,8 +85,10 @@ void Form_choix_rythme::wireGamesScreen()
 
 void Form_choix_rythme::Label_score_Click(int n)
 {
-    // The score screen that shows table n comes with the high-score lists.
     Label_NN->setCaption(QStringLiteral("score%1").arg(n));
+    // The screen reads the key when it loads; one already open only comes to
+    // the front, with the table it shows.
+    get<Form_score>().Show();
 }
 
 void Form_choix_rythme::Image_ecoute_Click()

@@ -360,6 +360,7 @@ bool scoreScreens(const QString& out)
         {"Pia :", "2400"}, {"Max :", "1800"}, {"L\u00e9a :", "1300"}, {"Tom :", "900"}, {"Zo\u00e9 :", "300"}};
     for (const auto& [name, score] : earlier) {
         GameEnd e;
+        e.launchKey = QStringLiteral("score2");
         e.name1 = QString::fromUtf8(name);
         e.score1 = QString::fromLatin1(score);
         cad::games::showEndOfGame(e);
@@ -367,6 +368,7 @@ bool scoreScreens(const QString& out)
     }
     keep = true;
     GameEnd one;
+    one.launchKey = QStringLiteral("score2");
     one.name1 = QStringLiteral("No\u00e9 :");
     one.score1 = QStringLiteral("1500");
     cad::games::showEndOfGame(one);
@@ -374,12 +376,16 @@ bool scoreScreens(const QString& out)
     Form_jeux& f = get<Form_jeux>();
     f.Label_score->setCaption("2300");
     f.Label_scoreB->setCaption("1900");
+    // The players' names as typed in the menu.
+    Form_score2::links().name1 = [] { return QStringLiteral("Pia"); };
+    Form_score2::links().name2 = [] { return QStringLiteral("Max"); };
     GameEnd two;
     two.twoPlayers = true;
     cad::games::showEndOfGame(two);
     flushDeletes();
     setModalObserver({});
     Form_score::links() = {};
+    Form_score2::links() = {};
     return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "design/Design.h"
 #include "engine/Numbers.h"
 #include "forms/Layout.h"
+#include "res/Resources.h"
 #include "menu/Form_choix_rythme.h"
 #include "startup/Backdrop.h"
 #include "startup/Form_nouveau_joueur.h"
@@ -253,14 +254,29 @@ void Form_ecouter::Affichage()
         Image[size_t(k)]->setVisible(true);
     for (int n = 1; n <= cad::listen::kPageButtons; ++n)
         PageButton[size_t(n)]->setAppearance(0);
-    // Each picture through a loader of its own; nothing is kept between pages.
+    // Every display reads its pictures anew, nothing is kept between pages:
+    // each through a loader of its own, on the program's file opened once for
+    // the page (mapping the whole file for each picture would take most of a
+    // page's time).
+    const QString file = cad::startup::programFile();
+    int error = 0;
+    const int32_t module = cad::res::loadModule(file, &error);
+    if (!module) {
+        // The loader's own opening says why, with its error.
+        cad::ResPicture loader;
+        loader.setFileName(file);
+    }
+    struct Closer {
+        int32_t module;
+        ~Closer() { cad::res::freeModule(module); }
+    } closer{module};
     for (int k = 1; k <= cad::listen::kSlots; ++k) {
         if (!cad::listen::slotShown(pageStart_, k)) {
             Image[size_t(k)]->setVisible(false);
             continue;
         }
         cad::ResPicture loader;
-        loader.setFileName(cad::startup::programFile());
+        loader.setHInstance(module);
         Image[size_t(k)]->setPicture(loader.LoadResPicture("images", int32_t(cad::listen::pictureOfSlot(pageStart_, k))));
     }
 }

@@ -15,6 +15,7 @@
 #include "games/Form_score.h"
 #include "games/Form_score2.h"
 #include "forms/Runtime.h"
+#include "listen/Form_ecouter.h"
 #include "menu/Form_choix_rythme.h"
 #include "options/OptionsPanel.h"
 #include "shell/Screen.h"
@@ -472,6 +473,43 @@ bool gamesScreens(const QString& out)
     return ok;
 }
 
+// The listening catalogue opened from the menu, themed "cheval": one page of
+// each series, the last pages short, a figure held down on the first.
+bool listeningScreens(const QString& out)
+{
+    bool ok = true;
+    cad::shell::setScreenSize(1024, 768);
+    get<Form_joueurs>().Show();
+    newPlayer("Lou", "");
+    Form_joueurs& j = get<Form_joueurs>();
+    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+        if (j.DBCombo1->List(i) == "Lou")
+            j.DBCombo1->setListIndex(i);
+    get<Form_nouveau_joueur>().Label_fond->setCaption("cheval");
+    j.Label_jouer_Click();
+    if (!isLoaded<Form_choix_rythme>()) {
+        std::printf("FAILED the menu did not load\n");
+        return false;
+    }
+    get<Form_choix_rythme>().Image_ecoute_Click();
+    Form_ecouter& f = get<Form_ecouter>();
+    f.Image_MouseDown(5);
+    ok &= save(shoot(f), out + "/Form_ecouter_noires.png");
+    f.Image_MouseUp(5);
+    struct Shot {
+        int button;
+        const char* file;
+    };
+    for (const Shot& s : {Shot{14, "Form_ecouter_noires_14.png"}, Shot{16, "Form_ecouter_ternaires.png"},
+                          Shot{22, "Form_ecouter_blanches_4.png"}, Shot{20, "Form_ecouter_blanches.png"}}) {
+        f.Label_Click(s.button);
+        ok &= save(shoot(f), out + "/" + s.file);
+    }
+    f.Timer1->setEnabled(false);
+    End();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -492,5 +530,6 @@ int main(int argc, char** argv)
     ok &= exerciseScreens(out);
     ok &= gamesScreens(out);
     ok &= optionsPanels(out);
+    ok &= listeningScreens(out);
     return ok ? 0 : 1;
 }

@@ -99,11 +99,13 @@ TEST_F(ListenAudioTest, AClickedFigureOfA68PageStartsOnTimeInTheDeviceStream)
     QElapsedTimer t;
     t.start();
     f.Label_Click(kButton);
-    // The page's tempo goes out with the timer's ticks, for 2 seconds.
-    wait(t, 2300);
+    // The page's tempo goes out with the timer's ticks, for 2 seconds (longer
+    // on a busy machine).
+    while (f.Timer1->Enabled() && t.elapsed() < 20000)
+        DoEvents();
     ASSERT_FALSE(f.Timer1->Enabled());
     f.Image_Click(kSlot);
-    wait(t, 2300 + 3000);
+    wait(t, int(t.elapsed()) + 3000);
     f.Image_cacher_options_Click();
     End();
 

@@ -6,6 +6,7 @@
 // by block; the exact times come from the style file.
 #include "FormsTestSupport.h"
 #include "GameFolder.h"
+#include "StreamOnsets.h"
 
 #include "audio/Source.h"
 #include "engine/TempoFactor.h"
@@ -30,29 +31,8 @@ using namespace cad::forms;
 
 namespace {
 
-constexpr int kBlock = 64;
-
-// The first frame of every block whose level jumps above the blocks before it:
-// the stream's note onsets, found to the frame within their block.
-std::vector<int64_t> streamOnsets(const std::vector<float>& stereo)
-{
-    const int64_t frames = int64_t(stereo.size() / 2);
-    std::vector<float> peak(size_t(frames / kBlock + 1), 0.0f);
-    for (int64_t f = 0; f < frames; ++f)
-        peak[size_t(f / kBlock)] = std::max(peak[size_t(f / kBlock)], std::fabs(stereo[size_t(2 * f)]));
-    std::vector<int64_t> onsets;
-    for (size_t b = 2; b < peak.size(); ++b) {
-        const float before = std::max(peak[b - 1], peak[b - 2]);
-        if (peak[b] > 0.02f && peak[b] > 3 * before) {
-            int64_t f = int64_t(b) * kBlock;
-            while (f < frames && std::fabs(stereo[size_t(2 * f)]) <= before + 1e-4f)
-                ++f;
-            if (onsets.empty() || f - onsets.back() > 8 * kBlock)
-                onsets.push_back(f);
-        }
-    }
-    return onsets;
-}
+constexpr int kBlock = cad::test::kOnsetBlock;
+using cad::test::streamOnsets;
 
 class ListenAudioTest : public cad::testing::ScreensTest {
 protected:

@@ -13,7 +13,7 @@
 #include "res/ArchiveFormat.h"
 #include "res/Resources.h"
 #include "forms/Runtime.h"
-#include "res_test_support.h"
+#include "ResTestSupport.h"
 
 using namespace cad::res;
 using namespace cad::res::test;

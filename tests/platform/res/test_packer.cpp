@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "res/Resources.h"
-#include "res_test_support.h"
+#include "ResTestSupport.h"
 
 using namespace cad::res;
 using namespace cad::res::test;

@@ -13,7 +13,7 @@
 
 #include "res/ArchiveFormat.h"
 #include "res/Resources.h"
-#include "res_test_support.h"
+#include "ResTestSupport.h"
 #include "startup/ResPicture.h"
 
 using cad::ResPicture;

@@ -1,4 +1,4 @@
-#include "res_test_support.h"
+#include "ResTestSupport.h"
 
 #include <QDir>
 #include <QFile>

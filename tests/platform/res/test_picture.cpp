@@ -10,7 +10,7 @@
 
 #include "forms/Runtime.h"
 #include "res/Stream.h"
-#include "res_test_support.h"
+#include "ResTestSupport.h"
 
 using namespace cad::res;
 using namespace cad::res::test;

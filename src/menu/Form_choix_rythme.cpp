@@ -2,6 +2,7 @@
 
 #include "design/Design.h"
 #include "forms/Layout.h"
+#include "games/GameButtons.h"
 #include "games/Form_score.h"
 #include "games/Form_score2.h"
 #include "levels/LevelTable.h"
@@ -273,8 +274,12 @@ Form_choix_rythme::Form_choix_rythme() : Form("Form_choix_rythme", 12000, 9000, 
         b.Click = [this, &level] { levelButton_Click(level); };
     }
     for (const ButtonRowSpec& row : kGameRows)
-        for (int k = 0; k < int(row.names.size()) && row.names[k]; ++k)
-            button(QString::fromLatin1(row.names[k]), row.left + kStepAcross * k, row.top, QString::number(k + 1));
+        for (int k = 0; k < int(row.names.size()) && row.names[k]; ++k) {
+            Label& b = button(QString::fromLatin1(row.names[k]), row.left + kStepAcross * k, row.top,
+                              QString::number(k + 1));
+            if (const cad::games::GameButton* game = cad::games::gameButton(b.Name()))
+                b.Click = [this, game] { gameButton_Click(*game); };
+        }
     for (const ScoreRowSpec& row : kScoreRows)
         for (int k = 0; k < row.count; ++k) {
             const int n = row.first + k;
@@ -329,6 +334,7 @@ void Form_choix_rythme::setWebAddress(const QString& address) { webAddressSettin
 void Form_choix_rythme::Form_Load()
 {
     centreOnScreen();
+    wireGamesScreen();
     RefreshLevelMenu();
     Label_jeux->setVisible(true);
     browserCommand_ = BrowserCommand();

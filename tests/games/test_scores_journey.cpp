@@ -10,7 +10,6 @@
 #include "games/Form_jeux.h"
 #include "games/Form_score.h"
 #include "games/Form_score2.h"
-#include "games/GameLaunch.h"
 #include "games/GameRules.h"
 #include "menu/Form_choix_rythme.h"
 
@@ -86,12 +85,6 @@ protected:
     {
         mouseClick(menu.control<Label>(button).widget());
         QCoreApplication::processEvents();
-        if (!get<Form_jeux>().isVisible()) {  // SCAFFOLD until the game buttons launch games
-            const bool two = QByteArray(button).endsWith('b');
-            menu.Label_NN->setCaption(two ? "1" : "score1");
-            cad::games::launchGame({menu.Label_NN->Caption(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, two,
-                                    two ? menu.Text_nom2->Text() : menu.Text_nom1->Text(), menu.Text_nom3->Text()});
-        }
         Form_jeux& f = get<Form_jeux>();
         EXPECT_TRUE(f.isVisible()) << button << " shows the games screen";
         return f;

@@ -27,17 +27,9 @@ constexpr SeriesLook kSeries[] = {
     {engine::Series::Ternary, "68", "menu_noire_pointee.png"},
 };
 
-// The options panel's controls that only a two-player game shows.
-constexpr const char* kSecondPlayerPanel[] = {"lstJoySticksB", "Frame_manette2", "Label_testb", "Label_test2"};
-
 void applyLayout(Form_jeux& f, bool two)
 {
-    for (const char* set : engine::kSoundSets)
-        for (const char* suffix : {"_V2", "_F2"})
-            f.control<forms::CheckBox>(QStringLiteral("Check_%1%2").arg(QLatin1String(set), QLatin1String(suffix)))
-                .setVisible(two);
-    for (const char* name : kSecondPlayerPanel)
-        f.c<forms::Control>(name).setVisible(two);
+    f.optionsPanel().setLayout(two ? options::GamesLayout::TwoPlayer : options::GamesLayout::OnePlayer);
     f.Text_chrono->setEnabled(two);
     f.UpDown_chrono->setEnabled(two);
     if (two && f.c<forms::OptionButton>("Option_RO").Value()) {

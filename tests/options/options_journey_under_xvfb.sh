@@ -26,24 +26,9 @@ wm=$!
 cd "$work/game"
 "$program" -platform xcb >"$work/program.log" 2>&1 &
 pid=$!
-fail() { echo "FAILED: $*"; xwininfo -root -tree | grep -F '"' | grep -v "has no name" || true; kill "$pid" "$wm" 2>/dev/null; exit 1; }
-# The top-left corner of the newest shown window of a size ("WxH"), or nothing.
-corner() {
-  xwininfo -root -tree | grep -F '"Cadencello"' | grep " $1+" | tail -1 |
-    sed -E 's/.* [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2/'
-}
-count() { xwininfo -root -tree | grep -F '"Cadencello"' | grep -c " $1+" || true; }
-wait_for() {
-  for _ in $(seq 1 300); do
-    [ "$(count "$1")" -ge "${2:-1}" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
-    sleep 0.1
-  done
-  fail "no window $1"
-}
-click() { xdotool mousemove "$(($1 + $3))" "$(($2 + $4))" click 1; sleep 0.4; }
+. "$here/../support/x_journey.sh"
 # Replaces a box's text and presses Enter.
-retype() { click "$1" "$2" "$3" "$4"; xdotool key ctrl+a; xdotool type --delay 50 "$5"; xdotool key Return; sleep 0.3; }
+retype() { click "$1" "$2" "$3" "$4"; sleep 0.2; xdotool key ctrl+a; xdotool type --delay 50 "$5"; xdotool key Return; sleep 0.3; }
 field() {
   /usr/bin/python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); print(c.execute("SELECT \"%s\" FROM Cadencello WHERE Nom = ?" % sys.argv[2], ("Zoe",)).fetchone()[0])' \
     "$work/game/JOUEURS.MDB" "$1"
@@ -63,31 +48,20 @@ enter() {
   sleep 0.3
   click "$x" "$y" 246 168                    # "Suivant"
   wait_for 800x600
-  sleep 0.5
+  sleep 1
 }
 # Level 1a from the menu, then its options panel.
 open_panel() {
   read -r mx my <<<"$(corner 800x600)"
   click "$mx" "$my" 62 152                   # level 1a
   wait_for 800x599
-  sleep 0.5
+  sleep 1                                    # let the window manager place it
   read -r ex ey <<<"$(corner 800x599)"
   click "$ex" "$ey" 540 584                  # "Options"
-  sleep 0.5
+  sleep 1
 }
 
-wait_for 293x190
-sleep 1
-read -r x y <<<"$(corner 293x190)"
-click "$x" "$y" 146 168                      # "Nouveau joueur"
-wait_for 293x156
-sleep 1
-read -r nx ny <<<"$(corner 293x156)"
-click "$nx" "$ny" 144 41                     # the name box
-xdotool type --delay 50 "Zoe"
-click "$nx" "$ny" 216 72                     # no password
-click "$nx" "$ny" 74 132                     # "Valider"
-sleep 0.5
+new_player Zoe
 enter
 open_panel
 click "$ex" "$ey" 224 226                    # the theme "cheval"

@@ -251,23 +251,34 @@ void showLevel1a(Form_rythme& f)
     f.Show();
 }
 
+// A new player made and chosen on the player screen, with a theme when one is
+// given, and "Suivant": the menu, the backdrop and the exercise and games screens load.
+bool enterAsNewPlayer(const QString& name, const QString& theme)
+{
+    get<Form_joueurs>().Show();
+    newPlayer(name, "");
+    Form_joueurs& j = get<Form_joueurs>();
+    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+        if (j.DBCombo1->List(i) == name)
+            j.DBCombo1->setListIndex(i);
+    if (!theme.isEmpty())
+        get<Form_nouveau_joueur>().setField("fond", theme);
+    j.Label_jouer_Click();
+    if (!isLoaded<Form_rythme>()) {
+        std::printf("FAILED the exercise screen did not load\n");
+        return false;
+    }
+    return true;
+}
+
 // The exercise screen of level 1a during a question, with a right answer
 // shown, and the level result after a passed level.
 bool exerciseScreens(const QString& out)
 {
     bool ok = true;
     cad::shell::setScreenSize(1024, 768);
-    get<Form_joueurs>().Show();
-    newPlayer("Noé", "");
-    Form_joueurs& j = get<Form_joueurs>();
-    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
-        if (j.DBCombo1->List(i) == "Noé")
-            j.DBCombo1->setListIndex(i);
-    j.Label_jouer_Click();
-    if (!isLoaded<Form_rythme>()) {
-        std::printf("FAILED the exercise screen did not load\n");
+    if (!enterAsNewPlayer("Noé", {}))
         return false;
-    }
     Form_rythme& f = get<Form_rythme>();
     showLevel1a(f);
     f.question_Click();
@@ -304,18 +315,8 @@ bool optionsPanels(const QString& out)
     bool ok = true;
     get<Form_nouveau_joueur>().Label_langue->setCaption("francais");
     get<Form_traduction>().Command_langue->setValue(true);
-    get<Form_joueurs>().Show();
-    newPlayer("Léa", "");
-    Form_joueurs& j = get<Form_joueurs>();
-    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
-        if (j.DBCombo1->List(i) == "Léa")
-            j.DBCombo1->setListIndex(i);
-    get<Form_nouveau_joueur>().setField("fond", "espace");
-    j.Label_jouer_Click();
-    if (!isLoaded<Form_rythme>()) {
-        std::printf("FAILED the exercise screen did not load\n");
+    if (!enterAsNewPlayer("Léa", "espace"))
         return false;
-    }
     auto open = [](Form& screen, cad::options::OptionsPanel& panel) {
         panel.Label_option_Click();
         auto& list = screen.control<ListBox>("lstJoySticks");

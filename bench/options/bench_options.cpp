@@ -10,7 +10,8 @@
 #include "exercise/Form_rythme.h"
 #include "forms/Form.h"
 #include "games/Form_jeux.h"
-#include "games/GameLaunch.h"
+#include "games/GameButtons.h"
+#include "games/GameLauncher.h"
 #include "menu/Form_choix_rythme.h"
 #include "options/OptionsPanel.h"
 #include "startup/Form_accueil.h"
@@ -98,8 +99,7 @@ int main(int argc, char** argv)
     std::printf("style %s, %d bands\n", exercise.music().hasStyle() ? "loaded" : "MISSING",
                 exercise.LIST_Bands->ListCount());
     exercise.Show();
-    games::GameSetup two{"1", {5, 9, 14, 22, 30, 33, 38, 40, 12, 27, 19, 36, 2, 7}, true, "Banc", "Max"};
-    games::launchGame(two);
+    games::launchGame(*games::gameButton("LabelB4"), games::GameMenu::of(get<Form_choix_rythme>()));
 
     OptionsPanel& ex = exercise.optionsPanel();
     OptionsPanel& ga = games.optionsPanel();

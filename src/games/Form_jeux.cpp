@@ -600,6 +600,17 @@ void Form_jeux::Image_retour_Click()
     stopAllMusic();
 }
 
+// ---- Layout for one or two players --------------------------------------------
+
+void Form_jeux::setPlayersLayout(bool two)
+{
+    panel_->setLayout(two ? cad::options::GamesLayout::TwoPlayer : cad::options::GamesLayout::OnePlayer);
+    if (two && c<OptionButton>("Option_RO").Value()) {
+        J2->setVisible(true);
+        Label_scoreB->setVisible(true);
+    }
+}
+
 // ---- The options panel -------------------------------------------------------
 
 void Form_jeux::Label_option_Click() { panel_->Label_option_Click(); }

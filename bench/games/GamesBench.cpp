@@ -134,6 +134,8 @@ int main(int argc, char** argv)
         return std::optional<QByteArray>(level(16000));
     };
     links.draw = [] { return 0.99; };  // the first question is cell 10
+    // No program pictures here: the theme is timed by bench_options.
+    links.applyTheme = [](Form_jeux&) {};
 
     std::printf("%-72s %s\n", "measure", "value");
     // Load: every set-up step of the screen, from a fresh screen each time.

@@ -6,12 +6,8 @@
 #include "exercise/LevelMenuLink.h"
 #include "forms/Layout.h"
 #include "games/Form_jeux.h"
-#include "menu/Form_choix_rythme.h"
 #include "shell/Random.h"
-#include "startup/Form_accueil.h"
 #include "startup/Form_nouveau_joueur.h"
-#include "startup/ProgramFile.h"
-#include "startup/ResPicture.h"
 #include "texts/Texts.h"
 
 #include <QDir>
@@ -90,102 +86,18 @@ const ControlRow kFront[] = {
      .flags = Disabled},
 };
 
-// The options panel: the controls the set-up and the engine procedures use,
-// laid out plainly over the whole screen.
-const ControlRow kPanel[] = {
-    {.kind = Kind::PictureBox, .name = "Picture_option", .left = 0, .top = 0, .width = 12015, .height = 9015,
-     .backColor = kWhite, .flags = Hidden | NoBorder},
-    {.kind = Kind::Image, .name = "Image_cacher_options", .container = "Picture_option", .left = 60,
-     .top = 8460, .width = 600, .height = 480},
-    {.kind = Kind::Image, .name = "Label_volume", .container = "Picture_option", .left = 240, .top = 240,
-     .width = 600, .height = 600},
-    {.kind = Kind::TextBox, .name = "EDIT_Volume", .container = "Picture_option", .left = 960, .top = 360,
-     .width = 615, .height = 375, .caption = "50"},
-    {.kind = Kind::UpDown, .name = "UpDown_Volume", .container = "Picture_option", .left = 1575, .top = 360,
-     .width = 255, .height = 375, .value = 100},
-    {.kind = Kind::Image, .name = "Image_tempo", .container = "Picture_option", .left = 2160, .top = 240,
-     .width = 480, .height = 720},
-    {.kind = Kind::TextBox, .name = "EDIT_Tempo", .container = "Picture_option", .left = 2760, .top = 360,
-     .width = 615, .height = 375, .caption = "100"},
-    {.kind = Kind::UpDown, .name = "UpDown_Tempo", .container = "Picture_option", .left = 3375, .top = 360,
-     .width = 255, .height = 375, .value = 300},
-    {.kind = Kind::Image, .name = "Image_note", .container = "Picture_option", .left = 3720, .top = 360,
-     .width = 540, .height = 525},
-    {.kind = Kind::Image, .name = "Label_chronometre", .container = "Picture_option", .left = 4440, .top = 240,
-     .width = 540, .height = 600},
-    {.kind = Kind::TextBox, .name = "Text_chrono", .container = "Picture_option", .left = 5100, .top = 360,
-     .width = 615, .height = 375, .caption = "200"},
-    {.kind = Kind::UpDown, .name = "UpDown_chrono", .container = "Picture_option", .left = 5715, .top = 360,
-     .width = 255, .height = 375, .value = 999},
-    {.kind = Kind::ListBox, .name = "LIST_Bands", .container = "Picture_option", .left = 12600, .top = 0,
-     .width = 2400, .height = 3000, .flags = Hidden},
-    // The display options, one pair per frame.
-    {.kind = Kind::Label, .name = "Label_montrer_balancino", .container = "Picture_option", .left = 240,
-     .top = 1200, .width = 4335, .height = 255, .caption = "Montrer Balancino :", .flags = Transparent},
-    {.kind = Kind::Frame, .name = "Frame1", .container = "Picture_option", .left = 4680, .top = 1080,
-     .width = 1935, .height = 435, .flags = NoBorder},
-    {.kind = Kind::OptionButton, .name = "Option_MO", .container = "Frame1", .left = 60, .top = 120,
-     .width = 855, .height = 255, .caption = "Oui", .flags = Checked},
-    {.kind = Kind::OptionButton, .name = "Option_MN", .container = "Frame1", .left = 960, .top = 120,
-     .width = 855, .height = 255, .caption = "Non"},
-    {.kind = Kind::Label, .name = "Label_montrer_compteur", .container = "Picture_option", .left = 240,
-     .top = 1680, .width = 4335, .height = 255, .caption = "Montrer le compteur :", .flags = Transparent},
-    {.kind = Kind::Frame, .name = "Frame2", .container = "Picture_option", .left = 4680, .top = 1560,
-     .width = 1935, .height = 435, .flags = NoBorder},
-    {.kind = Kind::OptionButton, .name = "Option_CO", .container = "Frame2", .left = 60, .top = 120,
-     .width = 855, .height = 255, .caption = "Oui", .flags = Checked},
-    {.kind = Kind::OptionButton, .name = "Option_CN", .container = "Frame2", .left = 960, .top = 120,
-     .width = 855, .height = 255, .caption = "Non"},
-    {.kind = Kind::Label, .name = "Label_montrer_reponses", .container = "Picture_option", .left = 240,
-     .top = 2160, .width = 4335, .height = 255, .caption = "Montrer le nombre de bonnes réponses :",
-     .flags = Transparent},
-    {.kind = Kind::Frame, .name = "Frame3", .container = "Picture_option", .left = 4680, .top = 2040,
-     .width = 1935, .height = 435, .flags = NoBorder},
-    {.kind = Kind::OptionButton, .name = "Option_RO", .container = "Frame3", .left = 60, .top = 120,
-     .width = 855, .height = 255, .caption = "Oui", .flags = Checked},
-    {.kind = Kind::OptionButton, .name = "Option_RN", .container = "Frame3", .left = 960, .top = 120,
-     .width = 855, .height = 255, .caption = "Non"},
-    // The game controller.
-    {.kind = Kind::Label, .name = "Label_joystick", .container = "Picture_option", .left = 240, .top = 2640,
-     .width = 4335, .height = 255, .caption = "Utiliser un joystick", .flags = Transparent},
-    {.kind = Kind::Frame, .name = "Frame4", .container = "Picture_option", .left = 4680, .top = 2520,
-     .width = 1935, .height = 435, .flags = NoBorder},
-    {.kind = Kind::OptionButton, .name = "Option_joystick1", .container = "Frame4", .left = 60, .top = 120,
-     .width = 855, .height = 255, .caption = "Oui"},
-    {.kind = Kind::OptionButton, .name = "Option_joystick2", .container = "Frame4", .left = 960, .top = 120,
-     .width = 855, .height = 255, .caption = "Non"},
-    {.kind = Kind::ListBox, .name = "lstJoySticks", .container = "Picture_option", .left = 240, .top = 3060,
-     .width = 4335, .height = 615},
-    {.kind = Kind::Label, .name = "Label_test", .container = "Picture_option", .left = 4680, .top = 3120,
-     .width = 855, .height = 255, .caption = "test", .flags = Transparent},
-    {.kind = Kind::Label, .name = "Label_test1", .container = "Picture_option", .left = 5580, .top = 3060,
-     .width = 375, .height = 375, .backColor = 0xFF0000},
-};
-
-// The captions and tooltips copied from the text table at the end of the load.
+// The screen's own captions copied from the text table at the end of the load
+// (the options panel copies its own).
 struct CaptionCopy {
     const char* key;
-    const char* controls[4];
-    bool toolTip = false;
+    const char* label;
 };
-const CaptionCopy kCaptions[] = {
-    {"Label_montrer_balancino", {"Label_montrer_balancino"}},
-    {"Label_montrer_compteur", {"Label_montrer_compteur"}},
-    {"jouer_rejouer", {"question"}},
-    {"arreter", {"Label_arret"}},
-    {"Label_vrai", {"Label_vrai"}},
-    {"Label_faux", {"Label_faux"}},
-    {"Label_montrer_reponses", {"Label_montrer_reponses"}},
-    {"Label_timer", {"Label_chronometre"}, true},
-    {"Label_joystick", {"Label_joystick"}},
-    {"oui", {"Option_MO", "Option_CO", "Option_RO", "Option_joystick1"}},
-    {"non", {"Option_MN", "Option_CN", "Option_RN", "Option_joystick2"}},
-    {"Label_options", {"Label_option"}},
-    {"Label_volume", {"Label_volume"}, true},
-    {"Label_test", {"Label_test"}},
+constexpr CaptionCopy kCaptions[] = {
+    {"jouer_rejouer", "question"},
+    {"arreter", "Label_arret"},
+    {"Label_vrai", "Label_vrai"},
+    {"Label_faux", "Label_faux"},
 };
-
-const char* const kThemes[] = {"espace", "jaune", "cowboy", "voiture", "ordinateur", "cheval", "train", "coq"};
 
 struct Audio {
     std::shared_ptr<cad::music::Engine> synth;
@@ -198,20 +110,6 @@ Audio& audio()
 }
 
 Form_nouveau_joueur& holder() { return get<Form_nouveau_joueur>(); }
-bool on(std::string_view field) { return holder().field(field) == QLatin1String("1"); }
-
-void setCaptionOf(ControlBase* c, const QString& text, bool toolTip)
-{
-    if (toolTip) {
-        if (auto* control = dynamic_cast<Control*>(c))
-            control->setToolTipText(text);
-    } else if (auto* label = dynamic_cast<Label*>(c)) {
-        label->setCaption(text);
-    } else if (auto* option = dynamic_cast<OptionButton*>(c)) {
-        option->setCaption(text);
-    }
-}
-
 } // namespace
 
 void Form_rythme::setAudio(std::shared_ptr<cad::music::Engine> synth, cad::audio::Mixer* mixer)
@@ -281,7 +179,17 @@ Form_rythme::Form_rythme() : Form("Form_rythme", 12000, 8985, BorderStyle::None)
     }
     Image_retour->setMousePointer(cad::design::handCursor());
 
-    buildOptionPanel();
+    // The options panel, built over everything above (it covers the whole screen).
+    panel_ = std::make_unique<cad::options::OptionsPanel>(*this, cad::options::PanelScreen::Exercise);
+    Picture_option = &panel_->Picture_option;
+    Text_chrono = &control<TextBox>("Text_chrono");
+    UpDown_chrono = &control<UpDown>("UpDown_chrono");
+    LIST_Bands = &control<ListBox>("LIST_Bands");
+    lstJoySticks = &control<ListBox>("lstJoySticks");
+    Image_note = &control<cad::forms::Image>("Image_note");
+    // Applying a theme at the first load is what loads the games screen.
+    for (auto surface : {cad::options::ThemeSurface::GamesScreen, cad::options::ThemeSurface::GamesPanel})
+        cad::options::setThemeSurfaceLoader(surface, [] { get<Form_jeux>(); });
 
     // The engine components, over the controls above.
     auto key = [] { return launchKey(); };
@@ -305,6 +213,7 @@ Form_rythme::Form_rythme() : Form("Form_rythme", 12000, 8985, BorderStyle::None)
     instruments_ = std::make_unique<cad::engine::InstrumentChoice>(
         *this, *LIST_Bands, [] { return holder().field("instruments"); });
     sounds_ = std::make_unique<cad::engine::AnswerSounds>(*this, audio().mixer);
+    panel_->attach({music_.get(), tempo_.get(), instruments_.get(), sounds_.get()});
     joystick_ = std::make_unique<cad::engine::JoystickInput>(
         *this, cad::engine::JoystickControlNames::player1(), cad::engine::JoystickOptions{},
         cad::engine::JoystickActions{.right = [this] { MoveCursorRight(); },
@@ -316,7 +225,6 @@ Form_rythme::Form_rythme() : Form("Form_rythme", 12000, 8985, BorderStyle::None)
 
     question->Click = [this] { question_Click(); };
     Label_arret->Click = [this] { Label_arret_Click(); };
-    Label_option->Click = [this] { Label_option_Click(); };
     Image_retour->Click = [this] { Image_retour_Click(); };
     setWayOut([this] { Image_retour_Click(); });
     Timer1->Tick = [this] { Timer1_Timer(); };
@@ -324,48 +232,6 @@ Form_rythme::Form_rythme() : Form("Form_rythme", 12000, 8985, BorderStyle::None)
 }
 
 Form_rythme::~Form_rythme() = default;
-
-void Form_rythme::buildOptionPanel()
-{
-    build(*this, kPanel);
-    Picture_option = &control<PictureBox>("Picture_option");
-    Text_chrono = &control<TextBox>("Text_chrono");
-    UpDown_chrono = &control<UpDown>("UpDown_chrono");
-    LIST_Bands = &control<ListBox>("LIST_Bands");
-    lstJoySticks = &control<ListBox>("lstJoySticks");
-    Image_note = &control<cad::forms::Image>("Image_note");
-    // The 44 instrument pictures, 11 columns by 4 rows.
-    for (int k = 0; k < cad::engine::kInstrumentCount; ++k) {
-        auto& p = static_cast<cad::forms::Image&>(build(
-            *this, ControlRow{.kind = Kind::Image,
-                              .name = QByteArray("Image_instrument_" + QByteArray::number(k)).constData(),
-                              .container = "Picture_option", .left = 240 + 780 * (k % 11),
-                              .top = 3960 + 780 * (k / 11), .width = 720, .height = 720}));
-        p.setPicture(cad::design::picture(QStringLiteral("instrument_%1.png").arg(k)));
-        p.setMousePointer(cad::design::handCursor());
-    }
-    // The sound switches, one row per set: right answer, wrong answer.
-    for (size_t s = 0; s < cad::engine::kSoundSets.size(); ++s)
-        for (int wrong = 0; wrong < 2; ++wrong)
-            build(*this, ControlRow{.kind = Kind::CheckBox,
-                                    .name = QByteArray(QByteArray("Check_") + cad::engine::kSoundSets[s] +
-                                                       (wrong ? "_F" : "_V"))
-                                                .constData(),
-                                    .container = "Picture_option", .left = 7200 + 1200 * wrong,
-                                    .top = 1080 + 300 * int(s), .width = 1095, .height = 255,
-                                    .caption = cad::engine::kSoundSets[s],
-                                    .flags = (s == 0 && wrong) ? uint32_t(Checked) : 0u});
-    auto& close = control<cad::forms::Image>("Image_cacher_options");
-    close.setPicture(cad::design::picture("retour.png"));
-    close.setMousePointer(cad::design::handCursor());
-    close.Click = [this] { Image_cacher_options_Click(); };
-    control<cad::forms::Image>("Label_volume").setPicture(cad::design::picture("options_volume.png"));
-    control<cad::forms::Image>("Label_chronometre").setPicture(cad::design::picture("options_chronometre.png"));
-    auto& beat = control<cad::forms::Image>("Image_tempo");
-    beat.setPicture(cad::design::picture("options_tempo.png"));
-    beat.setToolTipText(QStringLiteral("Tempo"));
-    beat.Click = [this] { music_->Image_tempo_Click(); };
-}
 
 QString Form_rythme::launchKey()
 {
@@ -398,24 +264,12 @@ void Form_rythme::setUp()
     music_->fillMotifTable();
     music_->ListeBands();
     // The sound-effect performance is made with the screen (sounds_).
-    // Stored values that do not read as numbers fall back to their defaults.
-    tempo_->applyStored(holder().field("volume"), holder().field("tempo"));
-    applyDisplayOptions(on("balancino"), on("compteur"), on("reponse"));
-    for (auto [yes, no, field] : {std::tuple{"Option_MO", "Option_MN", "balancino"},
-                                  std::tuple{"Option_CO", "Option_CN", "compteur"},
-                                  std::tuple{"Option_RO", "Option_RN", "reponse"}})
-        control<OptionButton>(QString::fromLatin1(on(field) ? yes : no)).setValue(true);
+    // Volume, tempo, duration, the display options and the sound switches from
+    // the record; stored values that do not read as numbers give the defaults.
+    panel_->setFromRecord();
+    panel_->applyDisplayOptions();
     instruments_->ShowInstrument();
     tempo_->Command_tempo_Click();
-    for (const char* set : cad::engine::kSoundSets)
-        for (const char* kind : {"_v", "_f"}) {
-            const std::string field = std::string(set) + kind;
-            const QString box = QStringLiteral("Check_%1%2").arg(QLatin1String(set), QString::fromLatin1(kind).toUpper());
-            control<CheckBox>(box).setValue(on(field) ? 1 : 0);
-        }
-    // The duration, held within 1..999.
-    UpDown_chrono->setValue(cad::engine::storedValue(holder().field("chrono"), cad::engine::kDefaultDuration, 1, 999));
-    Text_chrono->setText(QString::number(UpDown_chrono->Value()));
     Label_timer->setCaption(Text_chrono->Text());
     lstJoySticks->setEnabled(false);
     joystick_->InitDirectInput();
@@ -425,45 +279,14 @@ void Form_rythme::setUp()
     copyCaptions();
 }
 
-void Form_rythme::applyDisplayOptions(bool mascot, bool countdown, bool score)
-{
-    Metronome_stop->setVisible(mascot);
-    Label_timer->setVisible(countdown);
-    Shape_chrono->setVisible(countdown);
-    Label_scoreb->setVisible(score);
-    Label_score->setVisible(score);
-}
-
 void Form_rythme::copyCaptions()
 {
-    for (const CaptionCopy& c : kCaptions) {
-        const QString text = cad::texts::text(c.key);
-        for (const char* name : c.controls)
-            if (name)
-                setCaptionOf(findControl(QString::fromLatin1(name)), text, c.toolTip);
-    }
+    for (const CaptionCopy& c : kCaptions)
+        control<Label>(QString::fromLatin1(c.label)).setCaption(cad::texts::text(c.key));
+    panel_->copyCaptions();
 }
 
-void Form_rythme::ApplyTheme()
-{
-    const QString theme = holder().Label_fond->Caption();
-    const auto* word = std::find_if(std::begin(kThemes), std::end(kThemes),
-                                    [&](const char* t) { return theme == QLatin1String(t); });
-    if (word == std::end(kThemes))
-        return;
-    auto load = [](const QString& name) {
-        cad::ResPicture loader;
-        loader.setFileName(cad::startup::programFile());
-        return QPixmap::fromImage(loader.LoadResPicture("fond", name));
-    };
-    get<Form_accueil>().Picture_fond->setPicture(load(theme + QStringLiteral("1680")));
-    const QPixmap background = load(theme);
-    Picture_option->setPicture(background);
-    DoEvents();
-    setPicture(background);
-    get<Form_choix_rythme>().setPicture(background);
-    get<Form_jeux>().setPicture(background);
-}
+void Form_rythme::ApplyTheme() { panel_->ApplyTheme(); }
 
 // ---- Exercise run ------------------------------------------------------------
 
@@ -583,32 +406,9 @@ void Form_rythme::Image_retour_Click()
 }
 
 // The options panel: opening pauses a running clock, closing resumes it.
-void Form_rythme::Label_option_Click()
-{
-    stopMusic();
-    tempo_->applyStored(holder().field("volume"), holder().field("tempo"));
-    instruments_->ClearInstrumentFrames();
-    instruments_->ShowInstrument();
-    Picture_option->setVisible(true);
-    const auto remaining = cad::exercise::captionNumber(Label_timer->Caption());
-    const auto total = cad::exercise::captionNumber(Text_chrono->Text());
-    if (remaining && total && *remaining < *total)
-        Timer2->setEnabled(false);
-}
+void Form_rythme::Label_option_Click() { panel_->Label_option_Click(); }
 
-void Form_rythme::Image_cacher_options_Click()
-{
-    tempo_->commitTypedValues();
-    const auto remaining = cad::exercise::captionNumber(Label_timer->Caption());
-    const auto total = cad::exercise::captionNumber(Text_chrono->Text());
-    if (remaining && total && *remaining < *total && *remaining != 0)
-        Timer2->setEnabled(true);
-    else
-        Label_timer->setCaption(duration());
-    applyDisplayOptions(control<OptionButton>("Option_MO").Value(), control<OptionButton>("Option_CO").Value(),
-                        control<OptionButton>("Option_RO").Value());
-    Picture_option->setVisible(false);
-}
+void Form_rythme::Image_cacher_options_Click() { panel_->Image_cacher_options_Click(); }
 
 // ---- Answer grid ---------------------------------------------------------------
 

@@ -15,13 +15,12 @@
 // a press of Command_tempo; then Show().
 //
 // The screen owns the engine components (music, tempo inputs, instrument
-// choice, answer sounds, game controller); they look their controls up by name,
-// so the options panel's controls (Picture_option and what it holds) are built
-// before them, by buildOptionPanel(). That panel is laid out plainly, and its
-// opening, closing and ApplyTheme do only what the exercise relies on: opening
-// stops the music and pauses a running clock, closing resumes it (or restores
-// the full duration) and applies the display options; ApplyTheme paints the
-// theme backgrounds. The full options panel takes their place.
+// choice, answer sounds, game controller) and its options panel; the
+// components look their controls up by name, so the panel's controls
+// (Picture_option and what it holds) are built before them. The panel opens on
+// Label_option and closes on Image_cacher_options; its ApplyTheme is this
+// screen's (it paints the six themed surfaces and, at the first load, loads the
+// games screen on the way).
 #pragma once
 
 #include "engine/AnswerSounds.h"
@@ -32,6 +31,7 @@
 #include "exercise/ExerciseRules.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
+#include "options/OptionsPanel.h"
 
 #include <memory>
 
@@ -90,6 +90,7 @@ public:
     cad::engine::InstrumentChoice& instruments() { return *instruments_; }
     cad::engine::AnswerSounds& answerSounds() { return *sounds_; }
     cad::engine::JoystickInput& joystick() { return *joystick_; }
+    cad::options::OptionsPanel& optionsPanel() { return *panel_; }
 
     // The exercise.
     cad::forms::Shape* Shape11 = nullptr;
@@ -127,7 +128,6 @@ public:
     cad::forms::Image* Image_note = nullptr;
 
 private:
-    void buildOptionPanel();
     void setUp();
     void copyCaptions();
     void moveCursor(cad::exercise::Move move);
@@ -135,9 +135,8 @@ private:
     void stopMusic();
     // The duration box's text as a duration 1..999 (the spin's value when it is no number).
     QString duration() const;
-    // The three display options: mascot, countdown, score.
-    void applyDisplayOptions(bool mascot, bool countdown, bool score);
 
+    std::unique_ptr<cad::options::OptionsPanel> panel_;
     std::unique_ptr<cad::engine::MusicEngine> music_;
     std::unique_ptr<cad::engine::TempoInputs> tempo_;
     std::unique_ptr<cad::engine::InstrumentChoice> instruments_;

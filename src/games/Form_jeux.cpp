@@ -8,8 +8,8 @@
 #include "engine/Numbers.h"
 #include "engine/TempoInputs.h"
 #include "forms/Layout.h"
-#include "games/OptionPanelStandIn.h"
 #include "shell/Random.h"
+#include "options/PlayerRecord.h"
 #include "startup/Form_nouveau_joueur.h"
 
 #include <QDir>
@@ -83,6 +83,13 @@ const ControlRow kLayout[] = {
     {.kind = Kind::Timer, .name = "Timer1", .flags = TimerOff, .value = 1000},
     {.kind = Kind::Timer, .name = "Timer2", .flags = TimerOff, .value = 1000},
     {.kind = Kind::Timer, .name = "Timer_bonus", .flags = TimerOff, .value = 1000},
+    // The controllers' diagnostic lists, outside the visible area.
+    {.kind = Kind::ListBox, .name = "lstJoyAxis", .left = 12600, .top = 0, .width = 1800, .height = 1200},
+    {.kind = Kind::ListBox, .name = "lstButton", .left = 12600, .top = 1200, .width = 1800, .height = 1200},
+    {.kind = Kind::ListBox, .name = "lstHat", .left = 12600, .top = 2400, .width = 1800, .height = 1200},
+    {.kind = Kind::ListBox, .name = "lstJoyAxisB", .left = 14400, .top = 0, .width = 1800, .height = 1200},
+    {.kind = Kind::ListBox, .name = "lstButtonB", .left = 14400, .top = 1200, .width = 1800, .height = 1200},
+    {.kind = Kind::ListBox, .name = "lstHatB", .left = 14400, .top = 2400, .width = 1800, .height = 1200},
 };
 
 // The marks lie over the listen-again cell, above the grid.
@@ -118,74 +125,41 @@ QByteArray frameName(int player, int cell)
     return player == 2 ? name + "B" : name;
 }
 
-// Captions and tooltips from the text table, in the order they are filled.
+// The screen's own captions from the text table (the options panel copies its own).
 struct CaptionCopy {
-    const char* control;
+    const char* label;
     const char* key;
-    bool toolTip;
 };
 constexpr CaptionCopy kCaptions[] = {
-    {"Label_montrer_balancino", "Label_montrer_balancino", false},
-    {"Label_montrer_compteur", "Label_montrer_compteur", false},
-    {"question", "jouer_rejouer", false},
-    {"Label_arret", "arreter", false},
-    {"Label_vrai", "Label_vrai", false},
-    {"Label_faux", "Label_faux", false},
-    {"Label_faux2", "Label_faux", false},
-    {"Label_montrer_reponses", "Label_montrer_reponses", false},
-    {"Label_chronometre", "Label_timer", true},
-    {"Label_joystick", "Label_joystick", false},
-    {"Label_utiliser_bonus", "Label_bonus", false},
-    {"Label_option", "Label_options", false},
-    {"Option_MO", "oui", false},
-    {"Option_CO", "oui", false},
-    {"Option_RO", "oui", false},
-    {"Option_bonus1", "oui", false},
-    {"Option_joystick1", "oui", false},
-    {"Option_joystick1b", "oui", false},
-    {"Option_MN", "non", false},
-    {"Option_CN", "non", false},
-    {"Option_RN", "non", false},
-    {"Option_bonus2", "non", false},
-    {"Option_joystick2", "non", false},
-    {"Option_joystick2b", "non", false},
-    {"Label_volume", "Label_volume", true},
-    {"Label_testa", "Label_test", false},
-    {"Label_testb", "Label_test", false},
+    {"question", "jouer_rejouer"},
+    {"Label_arret", "arreter"},
+    {"Label_vrai", "Label_vrai"},
+    {"Label_faux", "Label_faux"},
+    {"Label_faux2", "Label_faux"},
 };
 
-// The yes/no options the load sets from the record: the field, the pair, and the
-// controls shown with "1" (the score display is set last, on its own).
-struct OptionPair {
-    const char* field;
-    const char* yes;
-    const char* no;
-    std::initializer_list<const char*> shown;
-};
-const OptionPair kOptionPairs[] = {
-    {"balancino", "Option_MO", "Option_MN", {"Metronome_stop"}},
-    {"compteur", "Option_CO", "Option_CN", {"Label_timer", "Shape_chrono"}},
-    {"bonus", "Option_bonus1", "Option_bonus2", {}},
-};
-
-// The answer-sound switches: the record field of a set, player and kind, with
-// the one field that does not follow the pattern.
-QByteArray switchField(const char* set, int player, eng::AnswerKind kind)
+// The current player record as the options panel reads, changes and saves it.
+cad::options::PlayerRecord panelRecord()
 {
-    QByteArray field = QByteArray(set) + (kind == eng::AnswerKind::Right ? "_v" : "_f");
-    if (player == 2)
-        field += "2";
-    return field == "coq_v2" ? QByteArray("cog_v2") : field;
+    const cad::options::PlayerRecord holder = cad::options::recordHolder();
+    return {
+        [holder](const char* field) {
+            return Form_jeux::links().record ? Form_jeux::links().record(field) : holder.read(field);
+        },
+        [holder](const char* field, const QString& value) {
+            if (Form_jeux::links().recordWrite)
+                Form_jeux::links().recordWrite(field, value);
+            else
+                holder.write(field, value);
+        },
+        [holder] {
+            if (Form_jeux::links().recordSave)
+                Form_jeux::links().recordSave();
+            else
+                holder.save();
+        },
+    };
 }
-
-QString checkName(const char* set, int player, eng::AnswerKind kind)
-{
-    return QStringLiteral("Check_%1_%2%3")
-        .arg(QLatin1String(set), kind == eng::AnswerKind::Right ? QStringLiteral("V") : QStringLiteral("F"),
-             player == 2 ? QStringLiteral("2") : QString());
-}
-
-bool isOn(const QString& text) { return text == QLatin1String("1"); }
 
 } // namespace
 
@@ -231,7 +205,8 @@ Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, BorderStyle::None)
         }
     }
     build(*this, kMarks);
-    cad::games::buildOptionPanelStandIn(*this);
+    // The options panel, built over everything above (it covers the whole screen).
+    panel_ = std::make_unique<cad::options::OptionsPanel>(*this, cad::options::PanelScreen::Games, panelRecord());
 
     Label_question = &c<Label>("Label_question");
     Label_mesure = &c<Label>("Label_mesure");
@@ -260,7 +235,7 @@ Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, BorderStyle::None)
     Timer1 = &c<Timer>("Timer1");
     Timer2 = &c<Timer>("Timer2");
     Timer_bonus = &c<Timer>("Timer_bonus");
-    Picture_option = &c<PictureBox>("Picture_option");
+    Picture_option = &panel_->Picture_option;
     Text_chrono = &c<TextBox>("Text_chrono");
     UpDown_chrono = &c<UpDown>("UpDown_chrono");
     UpDown_Tempo = &c<UpDown>("UpDown_Tempo");
@@ -276,18 +251,14 @@ Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, BorderStyle::None)
     Metronome_gauche->setPicture(cad::design::picture("metronome_gauche.png"));
     Metronome_droite->setPicture(cad::design::picture("metronome_droite.png"));
     Metronome_stop->setPicture(cad::design::picture("metronome_droite.png"));
-    c<Image>("Label_chronometre").setPicture(cad::design::picture("options_chronometre.png"));
-    c<Image>("Label_volume").setPicture(cad::design::picture("options_volume.png"));
     const QCursor hand = cad::design::handCursor();
     for (Control* b : std::initializer_list<Control*>{question, Label_arret, Label_option, Image_retour})
         b->setMousePointer(hand);
 
     question->Click = [this] { question_Click(); };
     Label_arret->Click = [this] { Label_arret_Click(); };
-    Label_option->Click = [this] { Label_option_Click(); };
     Image_retour->Click = [this] { Image_retour_Click(); };
     setWayOut([this] { Image_retour_Click(); });
-    c<Image>("Image_cacher_options").Click = [this] { Image_cacher_options_Click(); };
     Timer1->Tick = [this] { Timer1_Timer(); };
     Timer2->Tick = [this] { Timer2_Timer(); };
     Timer_bonus->Tick = [this] { Timer_bonus_Timer(); };
@@ -352,25 +323,21 @@ void Form_jeux::Form_Load()
         const Links& l = links();
         for (auto& sounds : sounds_)
             sounds = std::make_unique<eng::AnswerSounds>(*this, l.mixer, l.sounds ? l.sounds : eng::ownSounds());
+        // The previews play on player 1's sound-effect performance.
+        panel_->attach({engine_.get(), tempo_.get(), instruments_.get(), sounds_[0].get()});
         loadSettings();
         for (auto& joystick : joysticks_)
             joystick->InitDirectInput();
         if (l.applyTheme)
             l.applyTheme(*this);
+        else
+            panel_->ApplyTheme();
         const auto texts = eng::programTexts();
-        for (const CaptionCopy& copy : kCaptions) {
-            auto& target = c<Control>(copy.control);
-            const QString text = texts(copy.key);
-            if (copy.toolTip)
-                target.setToolTipText(text);
-            else if (auto* label = dynamic_cast<Label*>(&target))
-                label->setCaption(text);
-            else if (auto* option = dynamic_cast<OptionButton*>(&target))
-                option->setCaption(text);
-        }
-        const bool scores = isOn(field("reponse"));
-        showScores(scores);
-        c<OptionButton>(scores ? "Option_RO" : "Option_RN").setValue(true);
+        for (const CaptionCopy& copy : kCaptions)
+            c<Label>(copy.label).setCaption(texts(copy.key));
+        panel_->copyCaptions();
+        // The score option last: player 2's score shows only while two play.
+        panel_->applyDisplayOptions();
     } catch (const std::exception&) {
         eng::failLoad();
     }
@@ -378,42 +345,13 @@ void Form_jeux::Form_Load()
 
 void Form_jeux::loadSettings()
 {
-    // Volume and tempo; a stored text that is not a number gives the default.
-    tempo_->applyStored(field("volume"), field("tempo"));
-    for (const OptionPair& pair : kOptionPairs) {
-        const bool on = isOn(field(pair.field));
-        for (const char* name : pair.shown)
-            c<Control>(name).setVisible(on);
-        c<OptionButton>(on ? pair.yes : pair.no).setValue(true);
-        c<OptionButton>(on ? pair.no : pair.yes).setValue(false);
-    }
+    // Volume, tempo, duration, both players' sound switches, the display options and
+    // the bonus from the record; a stored text that is not a number gives the default.
+    panel_->setFromRecord();
+    panel_->applyDisplayOptions();
     instruments_->ShowInstrument();
     Command_tempo_Click();
-    for (int player = 1; player <= 2; ++player)
-        for (const char* set : eng::kSoundSets)
-            for (auto kind : {eng::AnswerKind::Right, eng::AnswerKind::Wrong})
-                c<CheckBox>(checkName(set, player, kind).toLatin1().constData())
-                    .setValue(isOn(field(switchField(set, player, kind).toStdString())) ? 1 : 0);
-    // The duration, held within 1..999.
-    const int duration = eng::storedValue(field("chrono"), eng::kDefaultDuration, 1, 999);
-    Label_timer->setCaption(QString::number(duration));
-    UpDown_chrono->setValue(duration);
-    Text_chrono->setText(QString::number(duration));
-}
-
-void Form_jeux::showScores(bool on)
-{
-    if (on) {
-        if (frame(2, g::kListenCell).Visible()) {
-            Label_scoreB->setVisible(true);
-            J2->setVisible(true);
-        }
-        Label_score->setVisible(true);
-        J1->setVisible(true);
-    } else {
-        for (Label* l : {Label_scoreB, Label_score, J1, J2})
-            l->setVisible(false);
-    }
+    Label_timer->setCaption(Text_chrono->Text());
 }
 
 QString Form_jeux::durationText() const
@@ -666,44 +604,15 @@ void Form_jeux::Image_retour_Click()
 
 void Form_jeux::setPlayersLayout(bool two)
 {
-    cad::games::layOutOptionPanel(*this, two);
+    panel_->setLayout(two ? cad::options::GamesLayout::TwoPlayer : cad::options::GamesLayout::OnePlayer);
     if (two && c<OptionButton>("Option_RO").Value()) {
         J2->setVisible(true);
         Label_scoreB->setVisible(true);
     }
 }
 
-// ---- The options panel's part -------------------------------------------------
+// ---- The options panel -------------------------------------------------------
 
-bool Form_jeux::pauseClock()
-{
-    const bool running = Timer2->Enabled();
-    Timer2->setEnabled(false);
-    return running;
-}
+void Form_jeux::Label_option_Click() { panel_->Label_option_Click(); }
 
-void Form_jeux::resumeClock(bool paused)
-{
-    if (paused)
-        Timer2->setEnabled(true);
-    else
-        Label_timer->setCaption(durationText());
-}
-
-void Form_jeux::Label_option_Click()
-{
-    tempo_->applyStored(field("volume"), field("tempo"));
-    instruments_->ClearInstrumentFrames();
-    instruments_->ShowInstrument();
-    stopAllMusic();
-    Picture_option->setVisible(true);
-    panelPausedClock_ = pauseClock();
-}
-
-void Form_jeux::Image_cacher_options_Click()
-{
-    tempo_->commitTypedValues();
-    resumeClock(panelPausedClock_);
-    panelPausedClock_ = false;
-    Picture_option->setVisible(false);
-}
+void Form_jeux::Image_cacher_options_Click() { panel_->Image_cacher_options_Click(); }

@@ -14,28 +14,27 @@
 // What the screen needs from the screens around it comes through Form_jeux::links():
 //  - launchKey: the menu's launch key (Label_NN): "score1".."score14" or "1".."3";
 //  - demoGate: the menu's instrument demo gate (Label_instruments, "ok" when open);
-//  - record: a field of the current player record (the record holder);
-//  - applyTheme: paints the player's theme (the options panel's ApplyTheme);
+//  - record, recordWrite, recordSave: read and change a field of the current
+//    player record, and save the record (the record holder when empty);
+//  - applyTheme: paints the player's theme at the load (the options panel's
+//    ApplyTheme when empty);
 //  - gameEnded: the end of a game, once per game: the high-score screen for one
 //    player, the two-player result screen for two. It runs while the game
 //    screen stays shown, and may show its screen modally;
 //  - draw: the random draws of the start position and the bonus.
 // and the media it plays on (tests render them into memory).
 //
-// The options panel Picture_option (built by the options panel component) covers
-// the whole screen while it is shown. Until that component is wired in, a stand-in
-// holds the controls the load and the game read (spins, boxes, sound switches,
-// option pairs, band list, instrument pictures, controller lists). The panel's
-// part of the clock: Label_option_Click opens it and calls pauseClock(), which stops
-// a running game clock and says whether it did; closing it calls resumeClock(paused),
-// which restarts only a clock that the opening stopped and otherwise copies the
-// duration into the countdown.
+// The options panel (cad::options::OptionsPanel) covers the whole screen while it
+// is shown: Label_option opens it, pausing a running game clock, and
+// Image_cacher_options closes it, restarting only a clock its opening paused.
+// The game launchers set its one-player or two-player layout.
 #pragma once
 
 #include "engine/AnswerSounds.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
 #include "games/GameRules.h"
+#include "options/OptionsPanel.h"
 
 #include <array>
 #include <functional>
@@ -65,6 +64,8 @@ public:
         std::function<QString()> launchKey;
         std::function<QString()> demoGate;
         std::function<QString(std::string_view field)> record;
+        std::function<void(std::string_view field, const QString& value)> recordWrite;
+        std::function<void()> recordSave;
         std::function<void(Form_jeux&)> applyTheme;
         std::function<void(const GameEnd&)> gameEnded;
         // A random draw 0 <= r < 1 after reseeding from the clock (the program's
@@ -94,11 +95,10 @@ public:
     void question_Click();
     void Label_arret_Click();
     void Image_retour_Click();
-    // The options panel (stand-in until the panel component is wired in).
+    // The options panel.
     void Label_option_Click();
     void Image_cacher_options_Click();
-    bool pauseClock();
-    void resumeClock(bool paused);
+    cad::options::OptionsPanel& optionsPanel() const { return *panel_; }
 
     // The question sequence.
     void NextQuestion();
@@ -188,13 +188,12 @@ private:
     static double draw();
     QString field(std::string_view name) const;
     void loadSettings();
-    void showScores(bool on);
     void endGame();
 
     std::array<Player, 2> players_;
     int position_ = 0;
     bool swing_ = false;
-    bool panelPausedClock_ = false;
+    std::unique_ptr<cad::options::OptionsPanel> panel_;
     std::unique_ptr<cad::engine::MusicEngine> engine_;
     std::unique_ptr<cad::engine::TempoInputs> tempo_;
     std::unique_ptr<cad::engine::InstrumentChoice> instruments_;

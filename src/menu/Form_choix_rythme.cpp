@@ -8,6 +8,7 @@
 #include "levels/LevelTable.h"
 #include "menu/BrowserCommand.h"
 #include "menu/RefreshLevelMenu.h"
+#include "options/Theme.h"
 #include "startup/Backdrop.h"
 #include "startup/Form_joueurs.h"
 #include "startup/Form_nouveau_joueur.h"
@@ -314,6 +315,9 @@ Form_choix_rythme::Form_choix_rythme() : Form("Form_choix_rythme", 12000, 9000, 
     Image_noire = &control<Image>("Image_noire");
     Image_blanche = &control<Image>("Image_blanche");
     Image_noire_pointee = &control<Image>("Image_noire_pointee");
+
+    // The exercise and games screens' theme application repaints the menu too.
+    cad::options::registerThemeSurface(cad::options::ThemeSurface::Menu, *this);
 
     Text_nom1->setMaxLength(30);
     Text_nom2->setMaxLength(23);

@@ -193,10 +193,12 @@ void OptionsPanel::applyDisplayOptions()
         show("Label_score", score);
         return;
     }
-    // Player 2's score shows only while two players play.
-    const bool second = score && screen_.control<Control>("Shape_ecouteB").Visible();
-    show("Label_scoreB", second);
-    show("J2", second);
+    // "Oui" shows player 2's score only while two players play, and leaves it
+    // as it is otherwise (a one-player game has hidden it); "Non" hides all four.
+    if (!score || screen_.control<Control>("Shape_ecouteB").Visible()) {
+        show("Label_scoreB", score);
+        show("J2", score);
+    }
     show("Label_score", score);
     show("J1", score);
 }

@@ -47,13 +47,15 @@ bool present(const Surface& s)
 
 void write(ThemeSurface surface, const QPixmap& picture)
 {
-    if (surface == ThemeSurface::Backdrop && !present(entry(surface))) {
-        forms::get<Form_accueil>().Picture_fond->setPicture(picture);
-        return;
-    }
     Surface& s = entry(surface);
-    if (!present(s) && s.load)
-        s.load();
+    if (!present(s)) {
+        // The backdrop is always there to be written: referring to it loads it,
+        // and it registers its picture box as it is made.
+        if (surface == ThemeSurface::Backdrop)
+            forms::get<Form_accueil>();
+        else if (s.load)
+            s.load();
+    }
     if (present(s))
         s.write(picture);
 }

@@ -2,6 +2,7 @@
 
 #include "forms/Layout.h"
 #include "menu/Form_choix_rythme.h"
+#include "options/Theme.h"
 #include "shell/Screen.h"
 #include "startup/Backdrop.h"
 #include "startup/Form_nouveau_joueur.h"
@@ -41,6 +42,9 @@ Form_accueil::Form_accueil()
     build(*this, kLayout);
     Picture_fond = &control<PictureBox>("Picture_fond");
     Timer1 = &control<Timer>("Timer1");
+    // The theme application writes the wide picture of the player's theme here.
+    cad::options::registerThemeSurface(cad::options::ThemeSurface::Backdrop, *Picture_fond,
+                                       [this](const QPixmap& p) { Picture_fond->setPicture(p); });
     // A click on the backdrop must never bring it over the screens it frames.
     keepBelowOtherScreens();
     // Closing the backdrop is closing the game: the menu's own way out, which

@@ -23,36 +23,10 @@ wm=$!
 cd "$work/game"
 "$program" -platform xcb >"$work/program.log" 2>&1 &
 pid=$!
-fail() { echo "FAILED: $*"; xwininfo -root -tree | grep -F '"' | grep -v "has no name" || true; kill "$pid" "$wm" 2>/dev/null; exit 1; }
-# The top-left corner of the newest shown window of a size ("WxH"), or nothing.
-corner() {
-  xwininfo -root -tree | grep -F '"Cadencello"' | grep " $1+" | tail -1 |
-    sed -E 's/.* [0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+(-?[0-9]+)\+(-?[0-9]+).*/\1 \2/'
-}
-count() { xwininfo -root -tree | grep -F '"Cadencello"' | grep -c " $1+" || true; }
-wait_for() {
-  for _ in $(seq 1 300); do
-    [ "$(count "$1")" -ge "${2:-1}" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $1"
-    sleep 0.1
-  done
-  fail "no window $1"
-}
-click() { xdotool mousemove "$(($1 + $3))" "$(($2 + $4))" click 1; sleep 0.4; }
+. "$here/../support/x_journey.sh"
 shoot() { /usr/bin/python3 "$here/xwd_to_png.py" "$work/fb/Xvfb_screen0" "$1" "$2" "$3" 800 599; }
 
-wait_for 293x190
-sleep 1                                      # let the window manager place it
-read -r x y <<<"$(corner 293x190)"
-click "$x" "$y" 146 168                      # "Nouveau joueur"
-wait_for 293x156
-sleep 1
-read -r nx ny <<<"$(corner 293x156)"
-click "$nx" "$ny" 144 41                     # the name box
-xdotool type --delay 50 "Zoe"
-click "$nx" "$ny" 216 72                     # no password
-click "$nx" "$ny" 74 132                     # "Valider"
-sleep 0.5
+new_player Zoe
 # A short level: the player's duration is 4 seconds (read when the name is picked).
 /usr/bin/python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("UPDATE Cadencello SET chrono = ?", ("4",)); c.commit()' \
   "$work/game/JOUEURS.MDB" || fail "the player file could not be changed"

@@ -35,6 +35,10 @@ void GamesScreen::SetUp()
         const auto it = record.find(std::string(field));
         return it == record.end() ? QStringLiteral("0") : it->second;
     };
+    l.recordWrite = [this](std::string_view field, const QString& value) { record[std::string(field)] = value; };
+    l.recordSave = [this] { ++recordSaves; };
+    // The themes are tested on the real screens with the program's pictures (tests/options).
+    l.applyTheme = [](Form_jeux&) {};
     l.synth = synth;
     l.mixer = &device.mixer();
     l.sounds = [](const QString&) { return std::optional<QByteArray>(tone()); };

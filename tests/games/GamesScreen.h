@@ -38,6 +38,7 @@ protected:
 
     GameFolder folder;
     std::map<std::string, QString> record;
+    int recordSaves = 0;
     std::deque<double> draws;
     std::vector<GameEnd> endings;
 };

@@ -105,6 +105,8 @@ int main(int argc, char** argv)
     // Start position 24: the first question is position 25, cell 10. No bonus is drawn.
     links.draw = [] { return 0.99; };
     links.gameEnded = [&](const GameEnd& e) { endings.push_back(e); };
+    // No program pictures here: the themes are tested on the real screens (tests/options).
+    links.applyTheme = [](Form_jeux&) {};
 
     // One player: Down reaches cell 10 from the listen-again cell, Space answers.
     // Game 1 of the quarter-note series, on the figures 1..14 in order.

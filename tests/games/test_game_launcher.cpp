@@ -7,7 +7,6 @@
 #include "games/FigureDraw.h"
 #include "games/GameButtons.h"
 #include "games/GameLauncher.h"
-#include "games/OptionPanelStandIn.h"
 #include "shell/Clock.h"
 #include "shell/Random.h"
 
@@ -420,11 +419,12 @@ TEST_F(GameLauncher, ATwoPlayerLaunchPutsAStaleCountdownBackToTheDuration)
     f.Image_retour_Click();  // left mid-game: the countdown stays at 70
     click("LabelT5");
     EXPECT_EQ(f.Label_timer->Caption(), "90");
-    // Opening and closing the options panel then starts no clock.
+    // Opening and closing the options panel then starts no clock; the opening
+    // takes the duration the record holds, which the countdown then shows.
     f.Label_option_Click();
     f.Image_cacher_options_Click();
     EXPECT_FALSE(f.Timer2->Enabled());
-    EXPECT_EQ(f.Label_timer->Caption(), "90");
+    EXPECT_EQ(f.Label_timer->Caption(), record["chrono"]);
 }
 
 TEST_F(GameLauncher, AOnePlayerGameAfterATwoPlayerOneClearsTheTwoPlayerState)

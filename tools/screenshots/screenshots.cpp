@@ -2,9 +2,8 @@
 // width warning (on a screen too narrow for the game), the message box, the
 // player choice in French and in English with a player picked and a password
 // typed, the new-player screen with a password, and the backdrop behind the
-// menu, and the options panel: the exercise screen's copy and the games
-// screen's copy in its one-player and two-player layouts, themed "espace", in
-// French. Runs in a temporary game folder, with two players made on the way, so
+// menu, and the options panel open on the exercise screen and on the games
+// screen in its one-player and two-player layouts, themed "espace", in French. Runs in a temporary game folder, with two players made on the way, so
 // no player file of the game is touched.
 //   cad_screenshots <output folder>
 #include "exercise/Form_resultat.h"
@@ -303,38 +302,50 @@ bool exerciseScreens(const QString& out)
     return ok;
 }
 
-// One screen carrying a copy of the options panel, shown open.
-bool optionsPanel(cad::options::PanelScreen which, std::optional<cad::options::GamesLayout> layout,
-                  const QString& path)
-{
-    using namespace cad::options;
-    std::map<std::string, QString> fields = {{"fond", "espace"}};
-    PlayerRecord record{[&](const char* f) { return fields[f]; },
-                        [&](const char* f, const QString& v) { fields[f] = v; }, [] {}};
-    Form screen(QStringLiteral("Form_panneau"), 12000, 9000);
-    screen.setBackColor(0xFFFFFF);
-    OptionsPanel panel(screen, which, record);
-    if (layout)
-        panel.setLayout(*layout);
-    panel.copyCaptions();
-    panel.ApplyTheme();
-    screen.control<Image>("Image_instrument_23").setBorderStyle(1);
-    screen.control<ListBox>("lstJoySticks").AddItem("Manette USB (2 axes, 12 boutons)");
-    panel.Picture_option.setVisible(true);
-    screen.show();
-    return save(shoot(screen), path);
-}
-
+// The options panel open on the real screens, themed "espace", in French: the
+// exercise screen's over level 1a, the games screen's in a one-player and in a
+// two-player game.
 bool optionsPanels(const QString& out)
 {
-    using cad::options::GamesLayout;
-    using cad::options::PanelScreen;
+    bool ok = true;
     get<Form_nouveau_joueur>().Label_langue->setCaption("francais");
     get<Form_traduction>().Command_langue->setValue(true);
-    bool ok = optionsPanel(PanelScreen::Exercise, std::nullopt, out + "/Picture_option_rythme.png");
-    ok &= optionsPanel(PanelScreen::Games, GamesLayout::OnePlayer, out + "/Picture_option_jeux_1joueur.png");
-    ok &= optionsPanel(PanelScreen::Games, GamesLayout::TwoPlayer, out + "/Picture_option_jeux_2joueurs.png");
+    get<Form_joueurs>().Show();
+    newPlayer("Léa", "");
+    enterAs("Léa");
+    if (!isLoaded<Form_rythme>()) {
+        std::printf("FAILED the exercise screen did not load\n");
+        return false;
+    }
+    auto open = [](Form& screen, cad::options::OptionsPanel& panel) {
+        panel.Label_option_Click();
+        auto& list = screen.control<ListBox>("lstJoySticks");
+        if (list.ListCount() == 0)
+            list.AddItem("Manette USB (2 axes, 12 boutons)");
+    };
+    Form_rythme& f = get<Form_rythme>();
+    showLevel1a(f);
+    open(f, f.optionsPanel());
+    f.optionsPanel().themePicture_Click(1);  // "espace", on every screen
+    ok &= save(shoot(f), out + "/Picture_option_rythme.png");
+    f.optionsPanel().Image_cacher_options_Click();
+    f.Image_retour_Click();
+
+    Form_jeux& g = get<Form_jeux>();
+    Form_choix_rythme& menu = get<Form_choix_rythme>();
+    menu.Text_nom3->setText("Max");
+    menu.control<Label>("LabelB1").Click();  // a half-note game for one player
+    open(g, g.optionsPanel());
+    ok &= save(shoot(g), out + "/Picture_option_jeux_1joueur.png");
+    g.optionsPanel().Image_cacher_options_Click();
+    menu.control<Label>("LabelB4").Click();  // and for two
+    open(g, g.optionsPanel());
+    g.control<ListBox>("lstJoySticksB").AddItem("Manette USB (2 axes, 12 boutons)");
+    ok &= save(shoot(g), out + "/Picture_option_jeux_2joueurs.png");
+    g.optionsPanel().Image_cacher_options_Click();
     End();
+    flushDeletes();
+    Form_jeux::links() = {};
     return ok;
 }
 

@@ -7,7 +7,6 @@
 #include "games/FigureDraw.h"
 #include "games/GameButtons.h"
 #include "games/GameLauncher.h"
-#include "games/OptionPanelStandIn.h"
 #include "shell/Clock.h"
 #include "shell/Random.h"
 

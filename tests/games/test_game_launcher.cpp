@@ -419,11 +419,12 @@ TEST_F(GameLauncher, ATwoPlayerLaunchPutsAStaleCountdownBackToTheDuration)
     f.Image_retour_Click();  // left mid-game: the countdown stays at 70
     click("LabelT5");
     EXPECT_EQ(f.Label_timer->Caption(), "90");
-    // Opening and closing the options panel then starts no clock.
+    // Opening and closing the options panel then starts no clock; the
+    // countdown shows the duration.
     f.Label_option_Click();
     f.Image_cacher_options_Click();
     EXPECT_FALSE(f.Timer2->Enabled());
-    EXPECT_EQ(f.Label_timer->Caption(), "90");
+    EXPECT_EQ(f.Label_timer->Caption(), f.Text_chrono->Text());
 }
 
 TEST_F(GameLauncher, AOnePlayerGameAfterATwoPlayerOneClearsTheTwoPlayerState)

@@ -4,7 +4,7 @@
 # form one unit; as one library the graph of libraries stays a tree:
 #   platform layers <- texts, content, design <- engine <- cad_screens <- program.
 # Each folder below keeps its own sources; a new screen folder is added here.
-set(cad_screen_dirs startup menu levels exercise games options)
+set(cad_screen_dirs startup menu levels exercise games options listen)
 
 set(cad_screen_sources)
 foreach(dir IN LISTS cad_screen_dirs)

@@ -3,6 +3,8 @@
 #include "design/Design.h"
 #include "forms/Layout.h"
 #include "games/GameButtons.h"
+#include "games/Form_score.h"
+#include "games/Form_score2.h"
 #include "levels/LevelTable.h"
 #include "menu/BrowserCommand.h"
 #include "menu/RefreshLevelMenu.h"
@@ -217,6 +219,22 @@ constexpr TextCopy kTexts[] = {
     {"Label_2joueurs", Property::Caption, "Label_2joueurs"},
 };
 
+// What the score screens read of the loaded menu: the launch key of the
+// table, the players' names of a two-player game.
+QString fromMenu(TextBox* Form_choix_rythme::*box)
+{
+    return isLoaded<Form_choix_rythme>() ? (get<Form_choix_rythme>().*box)->Text() : QString();
+}
+
+void linkScoreScreens()
+{
+    Form_score::links().launchKey = [] {
+        return isLoaded<Form_choix_rythme>() ? get<Form_choix_rythme>().Label_NN->Caption() : QString();
+    };
+    Form_score2::links().name1 = [] { return fromMenu(&Form_choix_rythme::Text_nom2); };
+    Form_score2::links().name2 = [] { return fromMenu(&Form_choix_rythme::Text_nom3); };
+}
+
 QString& webAddressSetting()
 {
     static QString address = QStringLiteral(CADENCELLO_WEB_ADDRESS);
@@ -323,6 +341,7 @@ void Form_choix_rythme::Form_Load()
     loadBackground();
     Text_nom1->setText(get<Form_joueurs>().DBCombo1->Text());
     copyTexts();
+    linkScoreScreens();
     // The focus rests on the unseen button, so Enter or Space does nothing.
     Command1->SetFocus();
 }

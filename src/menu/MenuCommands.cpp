@@ -10,6 +10,7 @@
 #include "games/GameLauncher.h"
 #include "levels/ExerciseSetUp.h"
 #include "levels/LevelLauncher.h"
+#include "listen/Form_ecouter.h"
 #include "shell/Documents.h"
 #include "startup/Form_accueil.h"
 #include "startup/Form_joueurs.h"
@@ -85,13 +86,16 @@ void Form_choix_rythme::wireGamesScreen()
 
 void Form_choix_rythme::Label_score_Click(int n)
 {
-    // The score screen that shows table n comes with the high-score lists.
     Label_NN->setCaption(QStringLiteral("score%1").arg(n));
+    // The screen reads the key when it loads; one already open only comes to
+    // the front, with the table it shows.
+    get<Form_score>().Show();
 }
 
 void Form_choix_rythme::Image_ecoute_Click()
 {
-    // The listening catalogue opens here once it exists.
+    // Over the menu, which stays loaded and shown underneath.
+    get<Form_ecouter>().Show();
 }
 
 void Form_choix_rythme::Image_web_Click()
@@ -114,9 +118,12 @@ void Form_choix_rythme::Label_aide_Click()
 
 void Form_choix_rythme::Image_retour_Click()
 {
+    // An open listening screen's volume and tempo go into the record first.
+    Form_ecouter::storeIfLoaded();
     saveRecord();
     unload<Form_rythme>();
     unload<Form_jeux>();
+    unload<Form_ecouter>();
     Unload();
     unload<Form_accueil>();
     get<Form_joueurs>().comeBack();
@@ -124,7 +131,11 @@ void Form_choix_rythme::Image_retour_Click()
 
 void Form_choix_rythme::Image_quitter_Click()
 {
+    // An open listening screen's values are stored with this player's record,
+    // and the screen goes before the record holder does.
+    Form_ecouter::storeIfLoaded();
     saveRecord();
+    unload<Form_ecouter>();
     unload<Form_rythme>();
     unload<Form_traduction>();
     unload<Form_password>();

@@ -4,12 +4,18 @@
 #include "FileBytes.h"
 #include "FormsTestSupport.h"
 #include "GameFolder.h"
+#include "ListScreen.h"
 #include "forms/Controls.h"
 #include "forms/Layout.h"
 #include "games/HighScoreList.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,17 +29,6 @@ using cad::testing::readBytes;
 using cad::testing::writeBytes;
 
 namespace {
-
-// A screen holding one list, laid out as the high-score screen's.
-class Form_liste : public Form {
-public:
-    Form_liste() : Form("Form_liste", 12000, 9000)
-    {
-        build(*this, ControlRow{.kind = Kind::ListBox, .name = "lstScores", .left = 713, .top = 652,
-                                .width = 10575, .height = 7680, .font = VbFont{"Times New Roman", 11.25, true}});
-    }
-    ListBox& list() const { return control<ListBox>("lstScores"); }
-};
 
 const QString kTabs = QStringLiteral("\t\t\t");
 
@@ -95,6 +90,32 @@ protected:
         list().Clear();
         table.FillScoreList(list());
         return table;
+    }
+    std::vector<QString> rows()
+    {
+        std::vector<QString> out;
+        for (int i = 0; i < list().ListCount(); ++i)
+            out.push_back(list().List(i));
+        return out;
+    }
+    // The table filled with one entry, 700 points of "Before"; its rows.
+    std::vector<QString> withOneEntry()
+    {
+        fill();
+        EXPECT_TRUE(table.AddHighScore(list(), QStringLiteral("Before"), 700));
+        return rows();
+    }
+    // The rows a new table of the same key reads from the file into a new list.
+    std::vector<QString> readAgain()
+    {
+        HighScoreList again;
+        again.setLaunchKey([] { return QStringLiteral("score3"); });
+        again.SetListCount(30);
+        again.FileName(again.DefaultFileName());
+        unload<Form_liste>();
+        flushDeletes();
+        again.FillScoreList(list());
+        return rows();
     }
     std::string file() const { return readBytes(path()); }
     std::filesystem::path path() const { return folder.filePath("Score3.bln").toStdString(); }
@@ -275,21 +296,10 @@ TEST_F(TableTest, AWrittenTableReadsBackAsTheSameRows)
     for (const QString& n : names)
         ASSERT_TRUE(table.AddHighScore(list(), n, score += 250));
     ASSERT_TRUE(table.AddHighScore(list(), QStringLiteral("Tab\tCR\rLF\n"), 42));
-    std::vector<QString> shown;
-    for (int i = 0; i < 30; ++i)
-        shown.push_back(list().List(i));
+    const std::vector<QString> shown = rows();
     EXPECT_EQ(rowEntry(shown[4]).first, QStringLiteral("TabCRLF"));
 
-    HighScoreList again;
-    again.setLaunchKey([] { return QStringLiteral("score3"); });
-    again.SetListCount(30);
-    again.FileName(again.DefaultFileName());
-    unload<Form_liste>();
-    flushDeletes();
-    again.FillScoreList(list());
-    ASSERT_EQ(list().ListCount(), 30);
-    for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(list().List(i), shown[size_t(i)]) << i;
+    EXPECT_EQ(readAgain(), shown);
     // Short names carry the blanks that line the scores up, in the file too.
     EXPECT_TRUE(fileLines(file())[0].startsWith(QStringLiteral("X ")));
     EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak"));
@@ -299,12 +309,8 @@ TEST_F(TableTest, AWrittenTableReadsBackAsTheSameRows)
 // table stays whole, the rows stay, one message says so, no success.
 TEST_F(TableTest, AFailedWriteLeavesTheOldTableWholeAndSaysSoOnce)
 {
-    fill();
-    ASSERT_TRUE(table.AddHighScore(list(), QStringLiteral("Before"), 700));
+    const std::vector<QString> before = withOneEntry();
     const std::string old = file();
-    std::vector<QString> rows;
-    for (int i = 0; i < 30; ++i)
-        rows.push_back(list().List(i));
 
     int calls = 0;
     table.setWriter([&](const std::filesystem::path&, std::string_view, std::string* error) {
@@ -315,11 +321,70 @@ TEST_F(TableTest, AFailedWriteLeavesTheOldTableWholeAndSaysSoOnce)
     EXPECT_FALSE(table.AddHighScore(list(), QStringLiteral("After"), 900));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(file(), old);
-    for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(list().List(i), rows[size_t(i)]);
+    EXPECT_EQ(rows(), before);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("Score3.bln")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("disk full")));
+}
+
+// A real writer, another process, killed with SIGKILL once the new table is
+// whole under its temporary name and before the rename: the old table is there
+// whole and reads as before, and the next write goes through. The same writer
+// let go on replaces the table.
+TEST_F(TableTest, AWriterKilledBetweenWriteAndRenameLeavesTheOldTableWhole)
+{
+    const std::vector<QString> before = withOneEntry();
+    const std::string old = file();
+
+    // Starts the writer of a score of 900 and waits until it stops before the rename.
+    auto writer = [&](QProcess& child) -> std::filesystem::path {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(CAD_SCORE_WRITER), {folder.path(), QStringLiteral("After"), "900"});
+        EXPECT_TRUE(child.waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains('\n') && child.waitForReadyRead(20000))
+            out += child.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith("written ")) << out.toStdString();
+        // The writer names it from its own current folder, the game folder.
+        const std::filesystem::path named = out.mid(8).trimmed().toStdString();
+        return named.empty() ? named : std::filesystem::path(folder.path().toStdString()) / named;
+    };
+
+    for (bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "let go on");
+        QProcess child;
+        struct Reap {
+            QProcess& p;
+            ~Reap() { p.kill(), p.waitForFinished(); }
+        } reap{child};
+        const std::filesystem::path temporary = writer(child);
+        ASSERT_FALSE(temporary.empty());
+        EXPECT_TRUE(std::filesystem::equivalent(temporary.parent_path(), folder.path().toStdString()))
+            << "beside the table";
+        const auto written = fileLines(readBytes(temporary));
+        ASSERT_EQ(written.size(), 30u) << "the new table is whole on the disk";
+        EXPECT_TRUE(written[0].startsWith(QStringLiteral("After")));
+        EXPECT_EQ(file(), old) << "not replaced yet";
+        if (killed) {
+            ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+            ASSERT_TRUE(child.waitForFinished(10000));
+            EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+            EXPECT_EQ(file(), old);
+            EXPECT_EQ(readAgain(), before);
+            EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak")) << "the old table is not damaged";
+            std::filesystem::remove(temporary);
+        } else {
+            child.write("go\n");
+            ASSERT_TRUE(child.waitForFinished(10000));
+            EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+            EXPECT_FALSE(std::filesystem::exists(temporary)) << "renamed over the table";
+            EXPECT_EQ(fileLines(file()), written);
+            EXPECT_TRUE(fileLines(file())[1].startsWith(QStringLiteral("Before")));
+        }
+    }
 }
 
 TEST_F(TableTest, AFileThatCannotBeReplacedIsReportedAndNotTouched)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 using namespace cad::forms;
 using cad::games::Transcode;
@@ -146,15 +147,54 @@ TEST_F(ScoreScreensTest, AOnePlayerEndOpensTheTableWithTheEntryInPlace)
     }
 }
 
+// The menu's key still names table 7 when the game of key "score2" ends: the
+// screen open on table 7 is closed and the score goes into the game's table.
 TEST_F(ScoreScreensTest, AScreenAlreadyOpenOnAnotherTableIsClosedFirst)
 {
     key = QStringLiteral("score7");
-    get<Form_score>().Show();
-    key = QStringLiteral("score2");
-    endOneGame(QStringLiteral("120"));
+    Form_score& open = get<Form_score>();
+    open.Show();
+    Form_jeux& f = launch(false, QStringLiteral("score2"));
+    start();
+    f.Label_score->setCaption(QStringLiteral("120"));
+    seconds(300);
+    flushDeletes();
+    EXPECT_EQ(modal, std::vector<QString>{"Form_score"});
     EXPECT_EQ(rowEntry(rowsAtModal.at(0)), Row("Alice :", "120"));
     EXPECT_EQ(rowEntry(fileRows("Score2.bln").at(0).prepend("1. ")), Row("Alice :", "120"));
     EXPECT_EQ(rowEntry(fileRows("Score7.bln").at(0).prepend("1. ")), Row("*****************", "-100"));
+}
+
+// Both screens put the player's theme picture behind them; a word outside the
+// eight themes (exact and case-sensitive) leaves the white background.
+TEST_F(ScoreScreensTest, TheThemeWordChoosesTheBackground)
+{
+    launch(true, QStringLiteral("2"));
+    const struct {
+        const char* theme;
+        bool picture;
+    } cases[] = {{"jaune", true}, {"coq", true}, {"espace", true}, {"Jaune", false}, {"", false}, {"bleu", false}};
+    std::map<QString, QImage> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.theme);
+        get<Form_nouveau_joueur>().Label_fond->setCaption(QString::fromLatin1(c.theme));
+        for (Form* screen : std::initializer_list<Form*>{&get<Form_score>(), &get<Form_score2>()}) {
+            SCOPED_TRACE(screen->Name().toStdString());
+            const QPixmap& background = screen->Picture();
+            EXPECT_EQ(!background.isNull(), c.picture);
+            if (c.picture) {
+                EXPECT_EQ(background.size(), QSize(800, 600));
+                const QImage image = background.toImage();
+                for (const auto& [theme, other] : seen)
+                    if (theme != QLatin1String(c.theme))
+                        EXPECT_NE(image, other) << "the same picture as " << theme.toStdString();
+                seen[QString::fromLatin1(c.theme)] = image;
+            }
+            screen->Unload();
+            flushDeletes();
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(ScoreScreensTest, TypedScoresReadAsTheirLeadingNumber)

@@ -33,18 +33,6 @@ protected:
         });
     }
 
-    // The player's choice and "Suivant", with the mouse.
-    Form_choix_rythme& enter(const QString& name)
-    {
-        Form_joueurs& j = get<Form_joueurs>();
-        const int i = indexOf(j, name);
-        EXPECT_GE(i, 0);
-        j.DBCombo1->setListIndex(i);
-        mouseClick(j.Label_jouer);
-        EXPECT_TRUE(isLoaded<Form_choix_rythme>());
-        return get<Form_choix_rythme>();
-    }
-
     // A key as the window system delivers it: to the control that has the focus.
     static void press(Form& screen, int key)
     {

@@ -162,6 +162,18 @@ protected:
         return forms::get<Form_joueurs>();
     }
 
+    // The player's choice and "Suivant", with the mouse: the menu.
+    Form_choix_rythme& enter(const QString& name)
+    {
+        Form_joueurs& j = forms::get<Form_joueurs>();
+        const int i = indexOf(j, name);
+        EXPECT_GE(i, 0);
+        j.DBCombo1->setListIndex(i);
+        mouseClick(j.Label_jouer);
+        EXPECT_TRUE(forms::isLoaded<Form_choix_rythme>());
+        return forms::get<Form_choix_rythme>();
+    }
+
     int indexOf(Form_joueurs& j, const QString& name, int nth = 0) const
     {
         for (int i = 0; i < j.DBCombo1->ListCount(); ++i)

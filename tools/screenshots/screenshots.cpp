@@ -15,6 +15,7 @@
 #include "games/Form_score.h"
 #include "games/Form_score2.h"
 #include "forms/Runtime.h"
+#include "listen/Form_ecouter.h"
 #include "menu/Form_choix_rythme.h"
 #include "options/OptionsPanel.h"
 #include "shell/Screen.h"
@@ -360,6 +361,7 @@ bool scoreScreens(const QString& out)
         {"Pia :", "2400"}, {"Max :", "1800"}, {"L\u00e9a :", "1300"}, {"Tom :", "900"}, {"Zo\u00e9 :", "300"}};
     for (const auto& [name, score] : earlier) {
         GameEnd e;
+        e.launchKey = QStringLiteral("score2");
         e.name1 = QString::fromUtf8(name);
         e.score1 = QString::fromLatin1(score);
         cad::games::showEndOfGame(e);
@@ -367,6 +369,7 @@ bool scoreScreens(const QString& out)
     }
     keep = true;
     GameEnd one;
+    one.launchKey = QStringLiteral("score2");
     one.name1 = QStringLiteral("No\u00e9 :");
     one.score1 = QStringLiteral("1500");
     cad::games::showEndOfGame(one);
@@ -374,12 +377,16 @@ bool scoreScreens(const QString& out)
     Form_jeux& f = get<Form_jeux>();
     f.Label_score->setCaption("2300");
     f.Label_scoreB->setCaption("1900");
+    // The players' names as typed in the menu.
+    Form_score2::links().name1 = [] { return QStringLiteral("Pia"); };
+    Form_score2::links().name2 = [] { return QStringLiteral("Max"); };
     GameEnd two;
     two.twoPlayers = true;
     cad::games::showEndOfGame(two);
     flushDeletes();
     setModalObserver({});
     Form_score::links() = {};
+    Form_score2::links() = {};
     return ok;
 }
 
@@ -466,6 +473,43 @@ bool gamesScreens(const QString& out)
     return ok;
 }
 
+// The listening catalogue opened from the menu, themed "cheval": one page of
+// each series, the last pages short, a figure held down on the first.
+bool listeningScreens(const QString& out)
+{
+    bool ok = true;
+    cad::shell::setScreenSize(1024, 768);
+    get<Form_joueurs>().Show();
+    newPlayer("Lou", "");
+    Form_joueurs& j = get<Form_joueurs>();
+    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+        if (j.DBCombo1->List(i) == "Lou")
+            j.DBCombo1->setListIndex(i);
+    get<Form_nouveau_joueur>().Label_fond->setCaption("cheval");
+    j.Label_jouer_Click();
+    if (!isLoaded<Form_choix_rythme>()) {
+        std::printf("FAILED the menu did not load\n");
+        return false;
+    }
+    get<Form_choix_rythme>().Image_ecoute_Click();
+    Form_ecouter& f = get<Form_ecouter>();
+    f.Image_MouseDown(5);
+    ok &= save(shoot(f), out + "/Form_ecouter_noires.png");
+    f.Image_MouseUp(5);
+    struct Shot {
+        int button;
+        const char* file;
+    };
+    for (const Shot& s : {Shot{14, "Form_ecouter_noires_14.png"}, Shot{16, "Form_ecouter_ternaires.png"},
+                          Shot{22, "Form_ecouter_blanches_4.png"}, Shot{20, "Form_ecouter_blanches.png"}}) {
+        f.Label_Click(s.button);
+        ok &= save(shoot(f), out + "/" + s.file);
+    }
+    f.Timer1->setEnabled(false);
+    End();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -486,5 +530,6 @@ int main(int argc, char** argv)
     ok &= exerciseScreens(out);
     ok &= gamesScreens(out);
     ok &= optionsPanels(out);
+    ok &= listeningScreens(out);
     return ok ? 0 : 1;
 }

@@ -427,6 +427,18 @@ TEST_F(GameLauncher, ATwoPlayerLaunchPutsAStaleCountdownBackToTheDuration)
     EXPECT_EQ(f.Label_timer->Caption(), record["chrono"]);
 }
 
+TEST_F(GameLauncher, TheOnePlayerDurationIsNotStoredAsThePlayersOwn)
+{
+    auto& f = screen();
+    ASSERT_EQ(record["chrono"], "120");
+    click("LabelB3");
+    ASSERT_EQ(f.Text_chrono->Text(), "300");
+    f.Label_option_Click();
+    f.Image_cacher_options_Click();
+    EXPECT_EQ(record["chrono"], "120");
+    EXPECT_EQ(f.Text_chrono->Text(), "300") << "the game still lasts 300 seconds";
+}
+
 TEST_F(GameLauncher, AOnePlayerGameAfterATwoPlayerOneClearsTheTwoPlayerState)
 {
     auto& f = screen();

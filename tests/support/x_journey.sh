@@ -18,17 +18,42 @@ wait_for() {
   done
   fail "no window $1"
 }
+# True once a window of a size ("WxH") shows, within a number of tenths of a
+# second (50 by default); false otherwise.
+appears() {
+  for _ in $(seq 1 "${2:-50}"); do
+    [ "$(count "$1")" -ge 1 ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Waits until the newest window of a size keeps its place for half a second:
+# the window manager has placed it and it takes clicks where they are aimed.
+settle() {
+  local last="" now
+  for _ in $(seq 1 40); do
+    now=$(corner "$1")
+    [ -n "$now" ] && [ "$now" = "$last" ] && return 0
+    last=$now
+    sleep 0.5
+  done
+}
 # A click at a place inside a window: click <window x> <window y> <x> <y>.
 click() { xdotool mousemove "$(($1 + $3))" "$(($2 + $4))" click 1; sleep 0.4; }
 # A new player without a password, made from the player screen; leaves the
 # player screen's corner in $x $y.
 new_player() {
   wait_for 293x190
-  sleep 1                                    # let the window manager place it
-  read -r x y <<<"$(corner 293x190)"
-  click "$x" "$y" 146 168                    # "Nouveau joueur"
+  # "Nouveau joueur"; on a busy machine a click can reach the screen before it
+  # takes input, so it is tried again while no new-player screen comes.
+  for _ in 1 2 3; do
+    settle 293x190
+    read -r x y <<<"$(corner 293x190)"
+    click "$x" "$y" 146 168
+    appears 293x156 && break
+  done
   wait_for 293x156
-  sleep 1
+  settle 293x156
   local nx ny
   read -r nx ny <<<"$(corner 293x156)"
   click "$nx" "$ny" 144 41                   # the name box

@@ -79,14 +79,12 @@ TEST_F(ListenAudioTest, AClickedFigureOfA68PageStartsOnTimeInTheDeviceStream)
     t.start();
     f.Label_Click(kButton);
     // The page's tempo goes out with the timer's ticks, for 2 seconds (longer
-    // on a busy machine, whose timers fire late).
-    wait(t, 2300);
+    // on a busy machine).
     while (f.Timer1->Enabled() && t.elapsed() < 20000)
         DoEvents();
     ASSERT_FALSE(f.Timer1->Enabled());
     f.Image_Click(kSlot);
-    const qint64 clicked = t.elapsed();
-    wait(t, int(clicked) + 3000);
+    wait(t, int(t.elapsed()) + 3000);
     f.Image_cacher_options_Click();
     End();
 

@@ -32,6 +32,47 @@ void call(const std::function<void()>& f)
 
 } // namespace
 
+std::vector<JoystickAction> joystickActions(const input::JoyState& previous, const input::JoyState& now,
+                                            const JoystickShape& shape, bool gateOpen)
+{
+    std::vector<JoystickAction> actions;
+    const int buttons = std::clamp(shape.buttons, 0, input::kButtonCount);
+    const int hats = std::clamp(shape.hats, 0, input::kHatCount);
+    if (gateOpen) {
+        struct StickMove {
+            input::Axis axis;
+            JoystickAction atEnd;
+            JoystickAction atZero;
+        };
+        for (const StickMove& m : {StickMove{input::Axis::X, JoystickAction::Right, JoystickAction::Left},
+                                   StickMove{input::Axis::Y, JoystickAction::Down, JoystickAction::Up}}) {
+            if (!shape.axes[size_t(m.axis)])
+                continue;
+            const int32_t v = now.axis(m.axis);
+            if (v == shape.axisEnd)
+                actions.push_back(m.atEnd);
+            if (v == 0)
+                actions.push_back(m.atZero);
+        }
+        for (int i = 0; i < buttons; ++i)
+            if (now.buttons[size_t(i)] != 0 && previous.buttons[size_t(i)] == 0)
+                actions.push_back(JoystickAction::Validate);
+        for (int i = 0; i < hats; ++i) {
+            switch (now.hats[size_t(i)]) {
+            case 0: actions.push_back(JoystickAction::Up); break;
+            case 9000: actions.push_back(JoystickAction::Right); break;
+            case 18000: actions.push_back(JoystickAction::Down); break;
+            case 27000: actions.push_back(JoystickAction::Left); break;
+            default: break;
+            }
+        }
+    }
+    for (int i = 0; i < buttons; ++i)
+        if (now.buttons[size_t(i)] != 0)
+            actions.push_back(JoystickAction::Swatch);
+    return actions;
+}
+
 JoystickControlNames JoystickControlNames::player1()
 {
     return {"lstJoySticks", "Option_joystick1", "Option_joystick2", "Label_test1",
@@ -123,7 +164,9 @@ void JoystickInput::release()
         device_->close();
         device_.reset();
     }
-    held_.fill(false);
+    // A device chosen again starts with every button up: a button held meanwhile
+    // validates at its first notification.
+    state_ = input::JoyState{};
 }
 
 void JoystickInput::reacquire()
@@ -145,7 +188,6 @@ void JoystickInput::lstJoySticks_Click()
     device_ = std::move(device);
     caps_ = device_->capabilities();
     IdentifyAxes();
-    state_ = input::JoyState{};
     connect(device_.get(), &input::Joystick::changed, this, [this] { DirectXEvent8_DXCallback(1); });
     for (input::Axis a : {input::Axis::X, input::Axis::Y}) {
         device_->setDeadZone(a, kDeadZone);
@@ -180,71 +222,59 @@ void JoystickInput::handle()
             partner_->reacquire();
         return;
     }
+    // A copy of the state: the actions may open other screens and let events run meanwhile.
+    const input::JoyState previous = state_;
     if (result == input::ReadResult::Ok)
         state_ = read;
-    // Copies: the actions may open other screens and let events run meanwhile.
     const input::JoyState s = state_;
-    const int buttons = std::min(caps_.buttons, input::kButtonCount);
-    const int hats = std::min(caps_.hats, input::kHatCount);
-    const int32_t end = axisEnd();
-    std::array<bool, input::kButtonCount> pressed{};
-    for (int i = 0; i < buttons; ++i) {
-        const bool down = s.buttons[size_t(i)] != 0;
-        pressed[size_t(i)] = down && !held_[size_t(i)];
-        held_[size_t(i)] = down;
-    }
-
+    JoystickShape shape;
+    shape.buttons = caps_.buttons;
+    shape.hats = caps_.hats;
+    shape.axes = axisFlags_;
+    shape.axisEnd = axisEnd();
     // The gate is read once: what this notification does does not close it midway.
     const bool open = actions_.gate ? actions_.gate() : true;
-    if (open) {
-        int line = 0;
-        for (int a = 0; a < input::kAxisCount; ++a) {
-            if (!axisFlags_[size_t(a)])
-                continue;
-            const int32_t v = s.axes[size_t(a)];
-            if (a == int(input::Axis::X)) {
-                if (v == end)
-                    call(actions_.right);
-                if (v == 0)
-                    call(actions_.left);
-            } else if (a == int(input::Axis::Y)) {
-                if (v == end)
-                    call(actions_.down);
-                if (v == 0)
-                    call(actions_.up);
-            }
-            writeLine(axisList_, line++,
-                      options_.axisValues ? QLatin1String(kAxisPrefixes[size_t(a)]) + QString::number(v) : QString());
-        }
-        for (int i = 0; i < buttons; ++i) {
-            const bool down = s.buttons[size_t(i)] != 0;
-            writeLine(buttonList_, i,
-                      QStringLiteral("Button %1: %2").arg(i + 1).arg(down ? QStringLiteral("Down") : QStringLiteral("Up")));
-            // A button validates once per press, not at every notification while held.
-            if (pressed[size_t(i)])
-                call(actions_.validate);
-        }
-        for (int i = 0; i < hats; ++i) {
-            const int32_t v = s.hats[size_t(i)];
-            writeLine(hatList_, i, QStringLiteral("POV %1: %2").arg(i + 1).arg(v));
-            switch (v) {
-            case 0: call(actions_.up); break;
-            case 9000: call(actions_.right); break;
-            case 18000: call(actions_.down); break;
-            case 27000: call(actions_.left); break;
-            default: break;
-            }
-        }
-    }
+    if (open)
+        writeDiagnostics(s);
+    for (JoystickAction a : joystickActions(previous, s, shape, open))
+        apply(a);
+}
 
-    // The test swatch follows the buttons whatever the gate.
-    for (int i = 0; i < buttons; ++i) {
-        if (s.buttons[size_t(i)] == 0)
-            continue;
+// The diagnostic lists: the axes the device has, every button, every hat.
+void JoystickInput::writeDiagnostics(const input::JoyState& s)
+{
+    int line = 0;
+    for (int a = 0; a < input::kAxisCount; ++a)
+        if (axisFlags_[size_t(a)])
+            writeLine(axisList_, line++,
+                      options_.axisValues ? QLatin1String(kAxisPrefixes[size_t(a)]) + QString::number(s.axes[size_t(a)])
+                                          : QString());
+    const int buttons = std::min(caps_.buttons, input::kButtonCount);
+    for (int i = 0; i < buttons; ++i)
+        writeLine(buttonList_, i,
+                  QStringLiteral("Button %1: %2")
+                      .arg(i + 1)
+                      .arg(s.buttons[size_t(i)] != 0 ? QStringLiteral("Down") : QStringLiteral("Up")));
+    const int hats = std::min(caps_.hats, input::kHatCount);
+    for (int i = 0; i < hats; ++i)
+        writeLine(hatList_, i, QStringLiteral("POV %1: %2").arg(i + 1).arg(s.hats[size_t(i)]));
+}
+
+void JoystickInput::apply(JoystickAction action)
+{
+    switch (action) {
+    case JoystickAction::Right: call(actions_.right); break;
+    case JoystickAction::Left: call(actions_.left); break;
+    case JoystickAction::Up: call(actions_.up); break;
+    case JoystickAction::Down: call(actions_.down); break;
+    case JoystickAction::Validate: call(actions_.validate); break;
+    case JoystickAction::Swatch:
+        // Red and blue swap; a swatch of any other colour stays as it is.
         if (swatch_.BackColor() == kSwatchRed)
             swatch_.setBackColor(kSwatchBlue);
         else if (swatch_.BackColor() == kSwatchBlue)
             swatch_.setBackColor(kSwatchRed);
+        break;
     }
 }
 

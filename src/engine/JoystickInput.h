@@ -58,6 +58,25 @@ struct JoystickActions {
 inline constexpr uint32_t kSwatchRed = 0x0000FF;
 inline constexpr uint32_t kSwatchBlue = 0xFF0000;
 
+// What one notification asks of the screen.
+enum class JoystickAction { Right, Left, Up, Down, Validate, Swatch };
+
+// What the notification reads of the chosen device besides its state.
+struct JoystickShape {
+    int buttons = 0;  // as the device reports them
+    int hats = 0;
+    std::array<bool, input::kAxisCount> axes{};  // the axes the device has
+    int32_t axisEnd = 10000;                     // the value of a stick pushed to its end
+};
+
+// The actions a change of the controller's state from `previous` to `now` brings, in
+// the order they apply. While the gate is open: X at its end moves right, at 0 left;
+// Y at its end moves down, at 0 up; a button pressed since `previous` validates (once
+// per press, not while held); a hat at 0, 9000, 18000 or 27000 moves up, right, down
+// or left. Whatever the gate, every button held down turns the test swatch once.
+std::vector<JoystickAction> joystickActions(const input::JoyState& previous, const input::JoyState& now,
+                                            const JoystickShape& shape, bool gateOpen);
+
 class JoystickInput : public QObject {
 public:
     // Wires the options' and the list's Click handlers.
@@ -97,6 +116,8 @@ private:
     void release();
     void reacquire();
     void handle();
+    void writeDiagnostics(const input::JoyState& s);
+    void apply(JoystickAction action);
 
     forms::Form& form_;
     JoystickControlNames names_;
@@ -114,8 +135,7 @@ private:
     std::unique_ptr<input::Joystick> device_;
     input::Capabilities caps_;
     std::array<bool, input::kAxisCount> axisFlags_{};
-    input::JoyState state_;
-    std::array<bool, input::kButtonCount> held_{};  // buttons down at the last notification
+    input::JoyState state_;  // as the last notification read it
     bool running_ = false;
     JoystickInput* partner_ = nullptr;
 };

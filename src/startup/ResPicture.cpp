@@ -108,11 +108,6 @@ int32_t ResPicture::IStream_Read(void* pv, uint32_t cb, uint32_t* pcbRead)
     return res::kSOk;
 }
 
-int32_t ResPicture::IStream_Write(const void*, uint32_t, uint32_t*)
-{
-    return res::kSOk;
-}
-
 int32_t ResPicture::IStream_Seek(int64_t dlibMove, uint32_t dwOrigin, uint64_t* plibNewPosition)
 {
     int64_t base = 0;
@@ -133,46 +128,6 @@ int32_t ResPicture::IStream_Seek(int64_t dlibMove, uint32_t dwOrigin, uint64_t* 
     if (plibNewPosition != nullptr)
         *plibNewPosition = static_cast<uint64_t>(static_cast<int64_t>(position_));
     return res::kSOk;
-}
-
-int32_t ResPicture::IStream_SetSize(uint64_t)
-{
-    return res::kSOk;
-}
-
-int32_t ResPicture::IStream_CopyTo(res::Stream*, uint64_t, uint64_t*, uint64_t*)
-{
-    return res::kSOk;
-}
-
-int32_t ResPicture::IStream_Commit(uint32_t)
-{
-    return res::kSOk;
-}
-
-int32_t ResPicture::IStream_Revert()
-{
-    return res::kSOk;
-}
-
-int32_t ResPicture::IStream_LockRegion(uint64_t, uint64_t, uint32_t)
-{
-    return res::kSOk;
-}
-
-int32_t ResPicture::IStream_UnlockRegion(uint64_t, uint64_t, uint32_t)
-{
-    return res::kSOk;
-}
-
-int32_t ResPicture::IStream_Stat(res::StatStg*, uint32_t)
-{
-    return res::kSOk;
-}
-
-res::Stream* ResPicture::IStream_Clone()
-{
-    return nullptr;
 }
 
 }  // namespace cad

@@ -54,19 +54,9 @@ public:
     // no picture raise 481 "Invalid picture".
     QImage LoadResPicture(const res::ResName& ResType, const res::ResName& ID);
 
-    // Stream operations over the picture stream built by LoadResPicture.
+    // Reading and moving in the picture stream built by LoadResPicture.
     int32_t IStream_Read(void* pv, uint32_t cb, uint32_t* pcbRead) override;
-    int32_t IStream_Write(const void* pv, uint32_t cb, uint32_t* pcbWritten) override;
-    int32_t IStream_Seek(int64_t dlibMove, uint32_t dwOrigin, uint64_t* plibNewPosition) override;
-    int32_t IStream_SetSize(uint64_t libNewSize) override;
-    int32_t IStream_CopyTo(res::Stream* pstm, uint64_t cb, uint64_t* pcbRead,
-                           uint64_t* pcbWritten) override;
-    int32_t IStream_Commit(uint32_t grfCommitFlags) override;
-    int32_t IStream_Revert() override;
-    int32_t IStream_LockRegion(uint64_t libOffset, uint64_t cb, uint32_t dwLockType) override;
-    int32_t IStream_UnlockRegion(uint64_t libOffset, uint64_t cb, uint32_t dwLockType) override;
-    int32_t IStream_Stat(res::StatStg* pstatstg, uint32_t grfStatFlag) override;
-    res::Stream* IStream_Clone() override;
+    int32_t IStream_Seek(int64_t dlibMove, uint32_t dwOrigin, uint64_t* plibNewPosition);
 
 protected:
     // The picture object's load from this stream; the standard decoder by

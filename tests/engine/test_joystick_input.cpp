@@ -316,3 +316,80 @@ TEST_F(JoystickInputTest, ManyButtonsStillLeaveTheHatsWorking)
     EXPECT_EQ(notify(p), Moves({"right"}));
     EXPECT_EQ(form->c<forms::ListBox>("lstButton").ListCount(), 32);
 }
+
+// ---------------------------------------------------------------- the actions of a state change
+
+namespace {
+
+using A = JoystickAction;
+
+// A state from a short description: X and Y, the buttons held, the first hat.
+input::JoyState joy(int32_t x, int32_t y, std::initializer_list<int> buttons = {}, int32_t hat = input::kHatCentred)
+{
+    input::JoyState s;
+    s.axes[size_t(input::Axis::X)] = x;
+    s.axes[size_t(input::Axis::Y)] = y;
+    for (int b : buttons)
+        s.buttons[size_t(b)] = input::kButtonDown;
+    s.hats[0] = hat;
+    return s;
+}
+
+JoystickShape shape(int buttons = 4, int hats = 1, int32_t end = 10000, bool stick = true)
+{
+    JoystickShape s;
+    s.buttons = buttons;
+    s.hats = hats;
+    s.axisEnd = end;
+    s.axes[size_t(input::Axis::X)] = stick;
+    s.axes[size_t(input::Axis::Y)] = stick;
+    s.axes[size_t(input::Axis::Z)] = true;
+    return s;
+}
+
+} // namespace
+
+TEST(JoystickActions, FollowFromThePreviousAndTheNewState)
+{
+    const int32_t mid = 5000;
+    struct Case {
+        const char* what;
+        input::JoyState previous;
+        input::JoyState now;
+        JoystickShape shape;
+        bool gate;
+        std::vector<A> actions;
+    };
+    const Case cases[] = {
+        {"at rest", joy(mid, mid), joy(mid, mid), shape(), true, {}},
+        {"stick ends", joy(mid, mid), joy(10000, mid), shape(), true, {A::Right}},
+        {"stick held at an end repeats", joy(10000, mid), joy(10000, mid), shape(), true, {A::Right}},
+        {"left and up", joy(mid, mid), joy(0, 0), shape(), true, {A::Left, A::Up}},
+        {"down", joy(mid, mid), joy(mid, 10000), shape(), true, {A::Down}},
+        {"short of the end", joy(mid, mid), joy(9999, 1), shape(), true, {}},
+        {"the default range's end", joy(mid, mid), joy(65535, mid), shape(4, 1, 65535), true, {A::Right}},
+        {"10000 is no end in the default range", joy(mid, mid), joy(10000, mid), shape(4, 1, 65535), true, {}},
+        {"a device without a stick", joy(mid, mid), joy(0, 10000), shape(4, 1, 10000, false), true, {}},
+        {"a press validates and turns the swatch", joy(mid, mid), joy(mid, mid, {2}), shape(), true,
+         {A::Validate, A::Swatch}},
+        {"a held button only turns the swatch", joy(mid, mid, {2}), joy(mid, mid, {2}), shape(), true, {A::Swatch}},
+        {"two presses", joy(mid, mid, {0}), joy(mid, mid, {0, 1, 3}), shape(), true,
+         {A::Validate, A::Validate, A::Swatch, A::Swatch, A::Swatch}},
+        {"a release does nothing", joy(mid, mid, {1}), joy(mid, mid), shape(), true, {}},
+        {"buttons past the device's count", joy(mid, mid), joy(mid, mid, {5}), shape(4), true, {}},
+        {"hat forward", joy(mid, mid), joy(mid, mid, {}, 0), shape(), true, {A::Up}},
+        {"hat right", joy(mid, mid), joy(mid, mid, {}, 9000), shape(), true, {A::Right}},
+        {"hat back", joy(mid, mid), joy(mid, mid, {}, 18000), shape(), true, {A::Down}},
+        {"hat left", joy(mid, mid), joy(mid, mid, {}, 27000), shape(), true, {A::Left}},
+        {"hat on a diagonal", joy(mid, mid), joy(mid, mid, {}, 4500), shape(), true, {}},
+        {"a device without hats", joy(mid, mid), joy(mid, mid, {}, 9000), shape(4, 0), true, {}},
+        {"stick, press and hat in order", joy(mid, mid), joy(10000, 0, {0}, 18000), shape(), true,
+         {A::Right, A::Up, A::Validate, A::Down, A::Swatch}},
+        {"closed gate: only the swatch", joy(mid, mid), joy(10000, 0, {0, 1}, 18000), shape(), false,
+         {A::Swatch, A::Swatch}},
+        {"more buttons than the state holds", joy(mid, mid), joy(mid, mid, {31}), shape(128), true,
+         {A::Validate, A::Swatch}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(joystickActions(c.previous, c.now, c.shape, c.gate), c.actions) << c.what;
+}

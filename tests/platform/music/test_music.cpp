@@ -18,6 +18,14 @@
 #include <thread>
 
 using namespace cad;
+
+// Under ThreadSanitizer: FluidSynth loads a SoundFont's samples with OpenMP, whose
+// runtime is not instrumented, so the hand-over between its threads is invisible and
+// every load would be reported as a race inside it.
+extern "C" const char* __tsan_default_suppressions()
+{
+    return "race:libgomp.so.1\n";
+}
 using namespace cad::music;
 using style::Part;
 

@@ -17,7 +17,7 @@ using namespace cad::res::test;
 
 namespace {
 
-// A plain read-only stream over some bytes; only Read and Seek matter here.
+// A plain read-only stream over some bytes.
 class BytesStream : public Stream {
 public:
     explicit BytesStream(QByteArray bytes) : bytes_(std::move(bytes)) {}
@@ -32,16 +32,6 @@ public:
             *pcbRead = static_cast<uint32_t>(n);
         return kSOk;
     }
-    int32_t IStream_Write(const void*, uint32_t, uint32_t*) override { return kSOk; }
-    int32_t IStream_Seek(int64_t, uint32_t, uint64_t*) override { return kSOk; }
-    int32_t IStream_SetSize(uint64_t) override { return kSOk; }
-    int32_t IStream_CopyTo(Stream*, uint64_t, uint64_t*, uint64_t*) override { return kSOk; }
-    int32_t IStream_Commit(uint32_t) override { return kSOk; }
-    int32_t IStream_Revert() override { return kSOk; }
-    int32_t IStream_LockRegion(uint64_t, uint64_t, uint32_t) override { return kSOk; }
-    int32_t IStream_UnlockRegion(uint64_t, uint64_t, uint32_t) override { return kSOk; }
-    int32_t IStream_Stat(StatStg*, uint32_t) override { return kSOk; }
-    Stream* IStream_Clone() override { return nullptr; }
 
 private:
     QByteArray bytes_;

@@ -1,14 +1,7 @@
-# The game executable. It links every screen library that exists, carries its
-# pictures and sounds inside itself, and finds its documents beside it.
+# The game executable: the screens, its pictures and sounds carried inside
+# itself, and its documents found beside it.
 add_executable(cadencello src/main.cpp)
-set(cad_program_libs)
-foreach(lib IN ITEMS cad_startup cad_engine cad_exercise cad_menu cad_levels cad_games
-                     cad_game_launchers cad_listening cad_options cad_design cad_forms cad_shell)
-  if(TARGET ${lib})
-    list(APPEND cad_program_libs ${lib})
-  endif()
-endforeach()
-target_link_libraries(cadencello PRIVATE ${cad_program_libs} Qt6::Widgets)
+target_link_libraries(cadencello PRIVATE cad_screens Qt6::Widgets)
 if(COMMAND cad_embed_resources)
   cad_embed_resources(cadencello)
 endif()

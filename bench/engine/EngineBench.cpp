@@ -1,8 +1,12 @@
 // Prints, in one run: onset errors at three device buffer sizes, the delay from a right
 // answer to its sound in the device stream, how much faster than real time the engine
-// renders, the CPU a chosen idle controller costs, and the memory of three performances.
+// renders, the heap allocations and frees made on the audio thread in steady play, the
+// audio callback's worst and 99.9th-percentile time at a 64-frame buffer while the user
+// interface sends commands as fast as it can, the CPU a chosen idle controller costs,
+// and the memory of three performances.
 // Usage: cad_engine_bench [--cpu-seconds N]   (runs under SDL_AUDIODRIVER=dummy too)
 #include "../support/BenchSupport.h"
+#include "AllocationCounter.h"
 #include "audio/Device.h"
 #include "audio/EffectPerformance.h"
 #include "input/Joystick.h"
@@ -14,6 +18,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -243,6 +249,129 @@ void idleControllerCpu(int seconds)
     SDL_JoystickDetachVirtual(index);
 }
 
+// A bar as the screens play it: the click on each beat, the rhythm on eighths, so
+// that two or more notes often fall due in one block.
+music::Segment beatBar()
+{
+    style::Motif bar;
+    bar.name = "bar";
+    for (uint32_t t = 0; t < 1920; t += 240) {
+        bar.notes.push_back({t, 200, style::Part::Rhythm, 100});
+        if (t % 480 == 0)
+            bar.notes.push_back({t, 100, style::Part::Click, 90});
+    }
+    bar.lengthTicks = 1920;
+    return music::Segment::fromMotif(bar, 480);
+}
+
+// The audio callback at a device buffer of 64 frames. A thread stands in for the
+// sound card's: every 64 / 44100 s it pulls 64 frames from a mixer holding the engine
+// with two performances and a sound voice, asking for real-time scheduling as SDL's
+// audio thread does. With `hammer`, this thread (the user interface) sends tempo,
+// volume, play and stop commands as fast as it can; without, it plays a bar every two
+// seconds and a fresh answer sound twice a second (steady play), each sound's only
+// reference handed to the voice as the answer sounds do.
+void audioThreadRun(const std::string& label, double seconds, bool hammer)
+{
+    constexpr int kBuffer = 64;
+    audio::Mixer mixer;
+    auto engine = music::Engine::create();
+    if (!engine) {
+        rows.push_back({"audio thread, " + label, "no engine"});
+        return;
+    }
+    mixer.addSource(engine);
+    auto a = engine->createPerformance();
+    auto b = engine->createPerformance();
+    auto fx = std::make_shared<audio::EffectPerformance>();
+    mixer.addSource(fx);
+    style::Band piano;
+    piano.name = "piano";
+    piano.rhythm = {false, 0, 60};
+    piano.click = {true, 0, 37};
+    a->playSegment(music::Segment::fromBand(piano));
+    b->playSegment(music::Segment::fromBand(woodBand()));
+    const auto bar = beatBar();
+    std::vector<int16_t> pcm(size_t(kRate / 10) * 2);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = int16_t(6000 * std::sin(double(i / 2) * 0.07));
+    const auto wav = audio::encodeWav16(pcm, 2, int(kRate));
+    const auto decoded = audio::decodeWav(wav);
+    const std::shared_ptr<const audio::Sound> sound = std::make_shared<const audio::Sound>(*decoded);
+
+    std::vector<double> ms;
+    ms.reserve(size_t(seconds * double(kRate) / kBuffer) + 4096);
+    std::atomic<bool> done{false};
+    std::atomic<bool> realTime{false};
+    const auto counted0 = bench::allocationCount();
+    std::thread card([&] {
+        sched_param param{};
+        param.sched_priority = std::max(1, sched_get_priority_max(SCHED_FIFO) / 2);
+        realTime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+        float out[2 * kBuffer];
+        const auto period = std::chrono::nanoseconds(int64_t(kBuffer) * 1000000000 / kRate);
+        auto next = Clock::now();
+        while (!done.load()) {
+            next += period;
+            std::this_thread::sleep_until(next);
+            const auto t0 = Clock::now();
+            bench::countThisThread(true);
+            mixer.render(out, kBuffer);
+            bench::countThisThread(false);
+            if (ms.size() < ms.capacity())
+                ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+    });
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    long commands = 0;
+    if (hammer) {
+        for (int i = 0; Clock::now() < end; ++i) {
+            a->sendTempo(a->musicTime(), 60 + i % 200);
+            a->setMasterVolume(-(i % 3000));
+            b->setMasterVolume(-(i % 2000));
+            a->playSegment(bar);
+            b->playSegment(bar);
+            fx->play(sound);
+            commands += 6;
+            if (i % 4 == 3) {
+                a->stopAll();
+                b->stopAll();
+                fx->stop();
+                commands += 3;
+            }
+        }
+    } else {
+        for (int i = 0; Clock::now() < end; ++i) {
+            if (i % 4 == 0) {
+                a->playSegment(bar);
+                b->playSegment(bar);
+            }
+            fx->playWav(wav);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    done = true;
+    card.join();
+    const auto counted = bench::allocationCount();
+    char buf[200];
+    const std::string sched = realTime ? "real-time thread" : "ordinary thread: no real-time scheduling here";
+    if (!hammer) {
+        std::snprintf(buf, sizeof buf, "%ld allocations, %ld frees in %zu callbacks", counted.allocations - counted0.allocations,
+                      counted.frees - counted0.frees, ms.size());
+        rows.push_back({"audio thread heap use, " + label, buf});
+    }
+    std::sort(ms.begin(), ms.end());
+    const double p999 = ms.empty() ? 0.0 : ms[size_t(0.999 * double(ms.size() - 1))];
+    std::snprintf(buf, sizeof buf, "worst %.3f ms, 99.9th percentile %.3f ms of %.3f ms (%s)", ms.empty() ? 0.0 : ms.back(),
+                  p999, 1000.0 * kBuffer / double(kRate), sched.c_str());
+    rows.push_back({"callback time at buffer 64, " + label, buf});
+    if (hammer) {
+        std::snprintf(buf, sizeof buf, "%.0f commands/s, %ld allocations, %ld frees on the audio thread",
+                      double(commands) / seconds, counted.allocations - counted0.allocations, counted.frees - counted0.frees);
+        rows.push_back({"  commands sent meanwhile", buf});
+    }
+}
+
 using cad::bench::rssKb;
 
 void memory()
@@ -283,6 +412,8 @@ int main(int argc, char** argv)
         add("largest onset error, device buffer " + std::to_string(buffer), "%.0f", largestOnsetError(buffer), "frames");
     answerLatency(512);
     add("two performances and a sound voice render", "%.0f", realTimeFactor(), "x faster than real time");
+    audioThreadRun("steady play, 10 s", 10, false);
+    audioThreadRun("UI sending tempo, volume, play, stop, 5 s", 5, true);
     idleControllerCpu(cpuSecondsToRun);
 
     size_t width = 0;

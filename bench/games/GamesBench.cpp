@@ -1,5 +1,6 @@
 // Prints, in one run: the time the games screen takes to load (all of its set-up
-// steps, with the shipped style), the time from each player's validating key to
+// steps, with the shipped style), the time of one game launch (the layout and
+// its tempo, the draw, 14 figure pictures decoded and shown), the time from each player's validating key to
 // the first sample of that player's answer sound in the device stream when both
 // players press within the same 10 ms, and the CPU a running two-player game
 // costs over 10 seconds with no input.
@@ -11,7 +12,7 @@
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "games/Form_jeux.h"
-#include "games/GameLaunch.h"
+#include "MenuStandIn.h"
 #include "music/Engine.h"
 
 #include <QApplication>
@@ -148,7 +149,24 @@ int main(int argc, char** argv)
     }
     std::printf("%-72s median %.1f ms (first %.1f ms)\n", "games screen load", median(loads), loads[0]);
 
-    games::launchGame({"1", {101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114}, true, "A", "B"});
+    // One launch, as a game button runs it on the loaded screen: a one-player
+    // and a two-player 6/8 game in turn, the figures drawn by the program's
+    // generator, their pictures decoded from the program's own resources.
+    auto& menu = forms::get<testing::Form_menu_hote>();
+    testing::Form_menu_hote::wire();
+    std::vector<double> launches;
+    for (int i = 0; i < 21; ++i) {
+        const auto t0 = Clock::now();
+        games::launchGame(*games::gameButton(i % 2 ? "LabelT6" : "LabelT3"), menu.menu());
+        launches.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::printf("%-72s median %.1f ms (first %.1f ms, max %.1f ms); goal 40 ms\n",
+                "one game launch (layout, tempo, draw, 14 pictures)", median(launches), launches[0],
+                *std::max_element(launches.begin(), launches.end()));
+
+    games::GameButton row = *games::gameButton("Label15b");
+    row.pool = {101, 14};
+    games::launchGame(row, menu.menu(), testing::drawsInOrder(14));
     Form_jeux& f = forms::get<Form_jeux>();
     if (audio) {
         std::array<std::shared_ptr<Probe>, 2> probes;

@@ -84,6 +84,15 @@ bool MusicEngine::loadStyle(const QString& folder)
     return false;
 }
 
+bool MusicEngine::loadStyleInFolder(const QString& folder)
+{
+    auto loaded = music::MusicStyle::load(QDir(folder).filePath(QStringLiteral("rythme.sty")).toStdString());
+    if (!loaded)
+        return false;
+    style_.emplace(std::move(*loaded));
+    return true;
+}
+
 void MusicEngine::fillMotifTable()
 {
     if (!style_)

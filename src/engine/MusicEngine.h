@@ -68,6 +68,8 @@ public:
     // motifs than the table) and the band list.
     void createPerformance();
     bool loadStyle(const QString& folder);
+    // The style "rythme.sty" in the folder only (folder, separator, name).
+    bool loadStyleInFolder(const QString& folder);
     void fillMotifTable();
     void ListeBands();
 

@@ -662,6 +662,17 @@ void Form_jeux::Image_retour_Click()
     stopAllMusic();
 }
 
+// ---- Layout for one or two players --------------------------------------------
+
+void Form_jeux::setPlayersLayout(bool two)
+{
+    cad::games::layOutOptionPanel(*this, two);
+    if (two && c<OptionButton>("Option_RO").Value()) {
+        J2->setVisible(true);
+        Label_scoreB->setVisible(true);
+    }
+}
+
 // ---- The options panel's part -------------------------------------------------
 
 bool Form_jeux::pauseClock()

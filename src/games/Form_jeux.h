@@ -113,6 +113,17 @@ public:
     void ValidateAnswer(int player);
     // The game tempo of the launch key, as the hidden tempo button applies it.
     void Command_tempo_Click();
+    // The layout for one player or two, before a game is shown: player 2's
+    // sound switches, controller list, frame and test swatch shown only for
+    // two players, player 1's switches and the sound previews moved into the
+    // room player 2's leave free, player 1's controller list over the place of
+    // player 2's, the duration inputs hidden for one player (whose game always
+    // lasts 300 seconds) and shown and enabled for two, and for two players
+    // with the score shown, player 2's name and score.
+    void setPlayersLayout(bool twoPlayers);
+    // The duration in the box, held within 1..999 (the spin's when the box
+    // holds no number).
+    QString durationText() const;
 
     // Stops every sound of the screen's music.
     void stopAllMusic();
@@ -175,7 +186,6 @@ private:
     void playQuestion();
     bool bonusInUse() const;
     static double draw();
-    QString durationText() const;
     QString field(std::string_view name) const;
     void loadSettings();
     void showScores(bool on);

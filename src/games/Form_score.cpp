@@ -36,6 +36,13 @@ const ControlRow kLayout[] = {
      .caption = "Add Score", .flags = Disabled},
 };
 
+// While the end of a one-player game opens the screen: the game's key.
+QString& endOfGameKey()
+{
+    static QString key;
+    return key;
+}
+
 const char* const kThemes[] = {"espace", "jaune", "cowboy", "voiture", "ordinateur", "cheval", "train", "coq"};
 
 } // namespace
@@ -75,12 +82,14 @@ void Form_score::Form_Load()
     centreOnScreen();
     Label_score->setCaption(cad::texts::text("Label_scores"));
     cad::games::themeBackground(*this);
+    // The key of the table: the finished game's own at the end of a game,
+    // else the menu's launch key (the games screen's when there is no menu).
+    QString key = endOfGameKey();
+    if (key.isEmpty())
+        key = links().launchKey ? links().launchKey()
+                                : Form_jeux::links().launchKey ? Form_jeux::links().launchKey() : QString();
     cad::games::HighScoreList& table = scoreList();
-    table.setLaunchKey([] {
-        if (links().launchKey)
-            return links().launchKey();
-        return Form_jeux::links().launchKey ? Form_jeux::links().launchKey() : QString();
-    });
+    table.setLaunchKey([key] { return key; });
     if (links().writer)
         table.setWriter(links().writer);
     table.SetListCount(30);
@@ -119,7 +128,14 @@ void showEndOfGame(const GameEnd& end)
         return;
     }
     forms::unload<Form_score>();
-    Form_score& screen = forms::get<Form_score>();
+    // The load reads the game's key, whatever the menu's launch key says now.
+    Form_score& screen = [&]() -> Form_score& {
+        endOfGameKey() = end.launchKey;
+        struct Forget {
+            ~Forget() { endOfGameKey().clear(); }
+        } forget;
+        return forms::get<Form_score>();
+    }();
     screen.txtName->setText(end.name1);
     screen.txtScore->setText(end.score1);
     screen.Command1->setValue(true);

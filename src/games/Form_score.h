@@ -23,6 +23,7 @@ class Form_score : public cad::forms::Form {
 public:
     struct Links {
         // The menu's launch key (Label_NN); the games screen's key when empty.
+        // The end of a game opens the table of the game's own key.
         std::function<QString()> launchKey;
         // How tables are written; the shell's atomic write when empty.
         cad::games::HighScoreList::Writer writer;

@@ -109,18 +109,28 @@ void buildOptionPanelStandIn(forms::Form& form)
                                           .height = 255, .caption = option == y.yes ? "Oui" : "Non"});
     }
     form.control<forms::Image>(QStringLiteral("Image_cacher_options")).setPicture(design::picture("retour.png"));
-    // The answer-sound switches: a column per sound set, both players side by side.
+    // The answer-sound switches: a column per sound set under its theme picture,
+    // both players side by side (as the two-player layout places them), then
+    // the two sound previews.
     for (size_t set = 0; set < engine::kSoundSets.size(); ++set) {
         const int left = 540 + 1980 * int(set % 4);
         const int top = 600 + 1680 * int(set / 4);
+        const QByteArray theme = set == 0 ? QByteArray("jaune") : QByteArray(engine::kSoundSets[set]);
+        forms::build(form, ControlRow{.kind = Kind::Image, .name = ("Image_" + theme).constData(),
+                                      .container = "Picture_option", .left = left, .top = top - 540,
+                                      .width = 900, .height = 480});
         int k = 0;
         for (const char* suffix : {"_V", "_F", "_V2", "_F2"}) {
             const QByteArray name = QByteArray("Check_") + engine::kSoundSets[set] + suffix;
             forms::build(form, ControlRow{.kind = Kind::CheckBox, .name = name.constData(),
-                                          .container = "Picture_option", .left = left + 180 * (k / 2),
+                                          .container = "Picture_option", .left = left - 60 + 240 * (k / 2),
                                           .top = top + 300 * (k % 2), .width = 255, .height = 255});
             ++k;
         }
+        for (const char* suffix : {"_V", "_F"})
+            forms::build(form, ControlRow{.kind = Kind::Image, .name = ("Son_" + theme + suffix).constData(),
+                                          .container = "Picture_option", .left = left + 420,
+                                          .top = top + (suffix[1] == 'V' ? 0 : 300), .width = 255, .height = 255});
     }
     // The instrument pictures, in rows of eleven.
     for (int k = 0; k < engine::kInstrumentCount; ++k) {
@@ -131,6 +141,50 @@ void buildOptionPanelStandIn(forms::Form& form)
                              .width = 675, .height = 675, .flags = forms::Hidden}));
         image.setPicture(design::picture(QStringLiteral("instrument_%1.png").arg(k)));
     }
+}
+
+namespace {
+
+// Player 1's switches stand this far from their theme picture's Left, the
+// previews this far, for one player and for two.
+constexpr int kSwitchOffset[2] = {60, -60};
+constexpr int kPreviewOffset[2] = {300, 420};
+constexpr int kJoystickListHeight[2] = {870, 420};
+constexpr const char* kSecondPlayerPanel[] = {"Label_testb", "Label_test2", "lstJoySticksB", "Frame_manette2"};
+constexpr const char* kDurationInputs[] = {"Label_chronometre", "Text_chrono", "UpDown_chrono"};
+
+// The theme picture above a sound set's column (the theme jaune uses the set prof).
+QString themeOf(const char* set)
+{
+    return QLatin1String(set) == QLatin1String("prof") ? QStringLiteral("jaune") : QString::fromLatin1(set);
+}
+
+} // namespace
+
+void layOutOptionPanel(forms::Form& form, bool two)
+{
+    using forms::Control;
+    auto themeLeft = [&](const char* set) { return form.control<forms::Image>("Image_" + themeOf(set)).Left(); };
+    for (const char* set : engine::kSoundSets)
+        for (const char* kind : {"V", "F"})
+            form.control<Control>(QStringLiteral("Check_%1_%2%3").arg(QLatin1String(set), QLatin1String(kind), QStringLiteral("2")))
+                .setVisible(two);
+    for (const char* set : engine::kSoundSets)
+        for (const char* kind : {"V", "F"})
+            form.control<Control>(QStringLiteral("Check_%1_%2").arg(QLatin1String(set), QLatin1String(kind)))
+                .setLeft(themeLeft(set) + kSwitchOffset[two]);
+    for (const char* kind : {"V", "F"})
+        for (const char* set : engine::kSoundSets)
+            form.control<Control>(QStringLiteral("Son_%1_%2").arg(themeOf(set), QLatin1String(kind)))
+                .setLeft(themeLeft(set) + kPreviewOffset[two]);
+    if (two)
+        for (const char* name : {"Text_chrono", "UpDown_chrono"})
+            form.control<Control>(QString::fromLatin1(name)).setEnabled(true);
+    for (const char* name : kSecondPlayerPanel)
+        form.control<Control>(QString::fromLatin1(name)).setVisible(two);
+    form.control<Control>(QStringLiteral("lstJoySticks")).setHeight(kJoystickListHeight[two]);
+    for (const char* name : kDurationInputs)
+        form.control<Control>(QString::fromLatin1(name)).setVisible(two);
 }
 
 } // namespace cad::games

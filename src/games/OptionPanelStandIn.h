@@ -9,4 +9,11 @@ namespace cad::games {
 
 void buildOptionPanelStandIn(forms::Form& form);
 
+// The panel's layout for one or two players: player 2's switches, controller
+// list, frame and test swatch shown only for two; player 1's switches and the
+// previews moved into the room player 2's leave free; player 1's controller
+// list over the place of player 2's; the duration inputs hidden for one
+// player, shown and enabled for two.
+void layOutOptionPanel(forms::Form& form, bool twoPlayers);
+
 } // namespace cad::games

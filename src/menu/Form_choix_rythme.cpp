@@ -2,6 +2,9 @@
 
 #include "design/Design.h"
 #include "forms/Layout.h"
+#include "games/GameButtons.h"
+#include "games/Form_score.h"
+#include "games/Form_score2.h"
 #include "levels/LevelTable.h"
 #include "menu/BrowserCommand.h"
 #include "menu/RefreshLevelMenu.h"
@@ -216,6 +219,22 @@ constexpr TextCopy kTexts[] = {
     {"Label_2joueurs", Property::Caption, "Label_2joueurs"},
 };
 
+// What the score screens read of the loaded menu: the launch key of the
+// table, the players' names of a two-player game.
+QString fromMenu(TextBox* Form_choix_rythme::*box)
+{
+    return isLoaded<Form_choix_rythme>() ? (get<Form_choix_rythme>().*box)->Text() : QString();
+}
+
+void linkScoreScreens()
+{
+    Form_score::links().launchKey = [] {
+        return isLoaded<Form_choix_rythme>() ? get<Form_choix_rythme>().Label_NN->Caption() : QString();
+    };
+    Form_score2::links().name1 = [] { return fromMenu(&Form_choix_rythme::Text_nom2); };
+    Form_score2::links().name2 = [] { return fromMenu(&Form_choix_rythme::Text_nom3); };
+}
+
 QString& webAddressSetting()
 {
     static QString address = QStringLiteral(CADENCELLO_WEB_ADDRESS);
@@ -255,8 +274,12 @@ Form_choix_rythme::Form_choix_rythme() : Form("Form_choix_rythme", 12000, 9000, 
         b.Click = [this, &level] { levelButton_Click(level); };
     }
     for (const ButtonRowSpec& row : kGameRows)
-        for (int k = 0; k < int(row.names.size()) && row.names[k]; ++k)
-            button(QString::fromLatin1(row.names[k]), row.left + kStepAcross * k, row.top, QString::number(k + 1));
+        for (int k = 0; k < int(row.names.size()) && row.names[k]; ++k) {
+            Label& b = button(QString::fromLatin1(row.names[k]), row.left + kStepAcross * k, row.top,
+                              QString::number(k + 1));
+            if (const cad::games::GameButton* game = cad::games::gameButton(b.Name()))
+                b.Click = [this, game] { gameButton_Click(*game); };
+        }
     for (const ScoreRowSpec& row : kScoreRows)
         for (int k = 0; k < row.count; ++k) {
             const int n = row.first + k;
@@ -311,12 +334,14 @@ void Form_choix_rythme::setWebAddress(const QString& address) { webAddressSettin
 void Form_choix_rythme::Form_Load()
 {
     centreOnScreen();
+    wireGamesScreen();
     RefreshLevelMenu();
     Label_jeux->setVisible(true);
     browserCommand_ = BrowserCommand();
     loadBackground();
     Text_nom1->setText(get<Form_joueurs>().DBCombo1->Text());
     copyTexts();
+    linkScoreScreens();
     // The focus rests on the unseen button, so Enter or Space does nothing.
     Command1->SetFocus();
 }

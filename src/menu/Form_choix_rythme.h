@@ -21,6 +21,9 @@
 namespace cad::levels {
 struct LevelRow;
 }
+namespace cad::games {
+struct GameButton;
+}
 
 class Form_choix_rythme : public cad::forms::Form {
 public:
@@ -37,6 +40,8 @@ public:
     // The click of a level button (Label_1a, Label_1b, Niveau1..46,
     // Niveau01B..12B, Niveau01T..12T).
     void levelButton_Click(const cad::levels::LevelRow& level);
+    // The click of a game button (the 28 rows of the game button table).
+    void gameButton_Click(const cad::games::GameButton& game);
     // Score table button n (1..14).
     void Label_score_Click(int n);
     void Image_ecoute_Click();
@@ -76,6 +81,8 @@ public:
 
 private:
     void copyTexts();
+    // The games screen reads the launch key and the instrument demo gate here.
+    static void wireGamesScreen();
     void loadBackground();
     QString browserCommand_;
 };

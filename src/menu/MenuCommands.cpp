@@ -6,8 +6,11 @@
 #include "exercise/Form_rythme.h"
 #include "forms/Controls.h"
 #include "games/Form_jeux.h"
+#include "games/Form_score.h"
+#include "games/GameLauncher.h"
 #include "levels/ExerciseSetUp.h"
 #include "levels/LevelLauncher.h"
+#include "listen/Form_ecouter.h"
 #include "shell/Documents.h"
 #include "startup/Form_accueil.h"
 #include "startup/Form_joueurs.h"
@@ -55,15 +58,44 @@ void Form_choix_rythme::Un_joueur_tous_rythmes()
 
 void Form_choix_rythme::levelButton_Click(const cad::levels::LevelRow& level) { cad::levels::launchLevel(level); }
 
+void Form_choix_rythme::gameButton_Click(const cad::games::GameButton& game)
+{
+    // A launch takes the screens over: whatever runs there stops first.
+    if (cad::forms::isLoaded<Form_rythme>())
+        cad::levels::stopRun(get<Form_rythme>());
+    if (cad::forms::isLoaded<Form_jeux>())
+        cad::levels::stopRun(get<Form_jeux>());
+    cad::games::launchGame(game, cad::games::GameMenu::of(*this));
+}
+
+void Form_choix_rythme::wireGamesScreen()
+{
+    // Read while the menu is loaded; a menu that is gone has no key ("0", its design caption).
+    auto menuCaption = [](Label* Form_choix_rythme::*label, const char* none) {
+        return [label, none] {
+            return cad::forms::isLoaded<Form_choix_rythme>() ? (get<Form_choix_rythme>().*label)->Caption()
+                                                 : QString::fromLatin1(none);
+        };
+    };
+    Form_jeux::Links& links = Form_jeux::links();
+    links.launchKey = menuCaption(&Form_choix_rythme::Label_NN, "0");
+    links.demoGate = menuCaption(&Form_choix_rythme::Label_instruments, "Label1");
+    if (!links.gameEnded)
+        links.gameEnded = cad::games::showEndOfGame;
+}
+
 void Form_choix_rythme::Label_score_Click(int n)
 {
-    // The score screen that shows table n comes with the high-score lists.
     Label_NN->setCaption(QStringLiteral("score%1").arg(n));
+    // The screen reads the key when it loads; one already open only comes to
+    // the front, with the table it shows.
+    get<Form_score>().Show();
 }
 
 void Form_choix_rythme::Image_ecoute_Click()
 {
-    // The listening catalogue opens here once it exists.
+    // Over the menu, which stays loaded and shown underneath.
+    get<Form_ecouter>().Show();
 }
 
 void Form_choix_rythme::Image_web_Click()
@@ -86,9 +118,12 @@ void Form_choix_rythme::Label_aide_Click()
 
 void Form_choix_rythme::Image_retour_Click()
 {
+    // An open listening screen's volume and tempo go into the record first.
+    Form_ecouter::storeIfLoaded();
     saveRecord();
     unload<Form_rythme>();
     unload<Form_jeux>();
+    unload<Form_ecouter>();
     Unload();
     unload<Form_accueil>();
     get<Form_joueurs>().comeBack();
@@ -96,7 +131,11 @@ void Form_choix_rythme::Image_retour_Click()
 
 void Form_choix_rythme::Image_quitter_Click()
 {
+    // An open listening screen's values are stored with this player's record,
+    // and the screen goes before the record holder does.
+    Form_ecouter::storeIfLoaded();
     saveRecord();
+    unload<Form_ecouter>();
     unload<Form_rythme>();
     unload<Form_traduction>();
     unload<Form_password>();

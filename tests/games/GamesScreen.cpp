@@ -3,6 +3,7 @@
 #include "audio/Wav.h"
 #include "engine/MusicEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cad::testing {
@@ -67,14 +68,17 @@ Form_jeux& GamesScreen::launch(bool twoPlayers, const QString& key)
 {
     if (!forms::isLoaded<Form_jeux>())
         load();
-    games::GameSetup setup;
-    setup.launchKey = key.isEmpty() ? (twoPlayers ? QStringLiteral("1") : QStringLiteral("score1")) : key;
-    for (int k = 0; k < 14; ++k)
-        setup.figures[size_t(k)] = 101 + k;
-    setup.twoPlayers = twoPlayers;
-    setup.name1 = "Alice";
-    setup.name2 = "Bruno";
-    games::launchGame(setup);
+    const QString wanted = key.isEmpty() ? (twoPlayers ? QStringLiteral("1") : QStringLiteral("score1")) : key;
+    auto rows = games::gameButtons();
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const games::GameButton& b) {
+        return b.twoPlayers == twoPlayers && games::launchKey(b) == wanted;
+    });
+    EXPECT_NE(row, rows.end()) << "no game button has the key " << wanted.toStdString();
+    // The game of that button, on the pool of the 14 figures 101..114.
+    games::GameButton game = *row;
+    game.pool = {101, 14};
+    Form_menu_hote::wire();
+    games::launchGame(game, forms::get<Form_menu_hote>().menu(), drawsInOrder(14));
     return screen();
 }
 

@@ -6,7 +6,7 @@
 #include "GameFolder.h"
 #include "HostScreen.h"
 #include "games/Form_jeux.h"
-#include "games/GameLaunch.h"
+#include "MenuStandIn.h"
 
 #include <deque>
 #include <map>
@@ -21,7 +21,8 @@ protected:
 
     // Loads the screen (with the style written first unless told otherwise).
     Form_jeux& load(bool withStyle = true);
-    // Launches a game of the given key, with figures 101..114 (cell k holds 100 + k).
+    // Launches a game of the given key, as its game button does, with figures
+    // 101..114 (cell k holds 100 + k) and the stand-in menu's names (Alice, Bruno).
     Form_jeux& launch(bool twoPlayers, const QString& key = QString());
     // Presses "Jouer/Rejouer" with the start position the draw r gives.
     void start(double r = 0.99);

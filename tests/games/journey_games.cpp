@@ -1,5 +1,5 @@
 // A journey on a real X display: a one-player and a two-player game started
-// from the launch entry point, played with both players' keys as the keyboard
+// by the game launcher (from a stand-in of the menu), played with both players' keys as the keyboard
 // sends them (xdotool, Num Lock on and off), and ended by the clock. The clock
 // is a manual one, so each game's time passes at once. Prints one line per
 // check and exits with the number of failed checks.
@@ -7,7 +7,7 @@
 #include "forms/Form.h"
 #include "forms/Runtime.h"
 #include "games/Form_jeux.h"
-#include "games/GameLaunch.h"
+#include "MenuStandIn.h"
 #include "shell/Clock.h"
 
 #include <QApplication>
@@ -107,7 +107,15 @@ int main(int argc, char** argv)
     links.gameEnded = [&](const GameEnd& e) { endings.push_back(e); };
 
     // One player: Down reaches cell 10 from the listen-again cell, Space answers.
-    games::launchGame({"score1", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, false, "Pia", ""});
+    // Game 1 of the quarter-note series, on the figures 1..14 in order.
+    auto& menu = forms::get<testing::Form_menu_hote>();
+    testing::Form_menu_hote::wire();
+    menu.control<forms::TextBox>("Text_nom1").setText("Pia");
+    menu.control<forms::TextBox>("Text_nom2").setText("Pia");
+    menu.control<forms::TextBox>("Text_nom3").setText("Max");
+    games::GameButton row = *games::gameButton("Label15a");
+    row.pool = {1, 14};
+    games::launchGame(row, menu.menu(), testing::drawsInOrder(14));
     Form_jeux& f = forms::get<Form_jeux>();
     pump([&] { return f.isVisible(); }, 3000);
     check(f.isVisible(), "the games screen is shown for one player");
@@ -133,8 +141,10 @@ int main(int argc, char** argv)
           "the one-player game ends once at 300 s with its score");
 
     // Two players, 20 seconds; Num Lock on for player 2's keypad.
-    games::launchGame({"2", {470, 471, 472, 473, 474, 475, 476, 477, 478, 479, 480, 481, 482, 483}, true, "Pia",
-                       "Max"});
+    // Game 1 of the half-note series, on the figures 470..483 in order.
+    row = *games::gameButton("LabelB4");
+    row.pool = {470, 14};
+    games::launchGame(row, menu.menu(), testing::drawsInOrder(14));
     pump({}, 300);
     // The duration box still holds the one-player game's 300 seconds; a shorter game.
     f.Text_chrono->setText("20");

@@ -2,6 +2,9 @@
 // buttons, and the orders of change of player and quit, the record first.
 #include "MenuTestSupport.h"
 
+#include "games/Form_score.h"
+#include "games/Form_score2.h"
+#include "games/HighScoreList.h"
 #include "shell/Documents.h"
 
 #include <QDir>
@@ -10,6 +13,7 @@
 
 using namespace cad::forms;
 using namespace cad::testing;
+using cad::games::Transcode;
 
 namespace {
 
@@ -74,6 +78,14 @@ protected:
                 if (!f->isLoaded() && std::find(log.begin(), log.end(), f->Name()) == log.end())
                     log.push_back(f->Name());
             });
+    }
+
+    // The lines of a table's file.
+    QList<QByteArray> scoreFile(int n) const
+    {
+        QList<QByteArray> lines = bytes(QString("Score%1.bln").arg(n)).split('\n');
+        lines.removeAll(QByteArray());
+        return lines;
     }
 
     // The menu shown as "Suivant" shows it, with all its screens loaded.
@@ -142,9 +154,11 @@ TEST_F(MenuCommands, HelpOpensTheManualByItsFullPathOrSaysItIsMissing)
     EXPECT_EQ(started[0].args, QStringList{manual});
 }
 
-TEST_F(MenuCommands, ScoreButtonsWriteTheirKeyAndTurnRaisedAndWhileWhilePressed)
+// Each button writes its key and opens its table over the menu, which stays
+// usable behind it; a table that does not exist yet is made.
+TEST_F(MenuCommands, ScoreButtonsOpenTheirTableAndTurnRaisedAndWhiteWhilePressed)
 {
-    Form_choix_rythme& menu = menuFor();
+    Form_choix_rythme& menu = playing();
     for (int n = 1; n <= 14; ++n) {
         SCOPED_TRACE(n);
         Label& b = menu.control<Label>(QString("Label_score%1").arg(n));
@@ -155,7 +169,56 @@ TEST_F(MenuCommands, ScoreButtonsWriteTheirKeyAndTurnRaisedAndWhileWhilePressed)
         EXPECT_EQ(b.Appearance(), 0);
         EXPECT_EQ(b.BackColor(), 0xFFFFFFu) << "it stays white";
         EXPECT_EQ(menu.Label_NN->Caption(), QString("score%1").arg(n));
+
+        ASSERT_TRUE(isLoaded<Form_score>());
+        Form_score& s = get<Form_score>();
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_FALSE(s.isModal());
+        EXPECT_TRUE(menu.isVisible() && menu.isEnabled());
+        ASSERT_EQ(s.lstScores->ListCount(), 30);
+        EXPECT_TRUE(s.lstScores->List(29).startsWith("30. *****************"));
+        EXPECT_EQ(scoreFile(n).size(), 30u) << "the table's file is made";
+        mouseClick(s.Image_cacher_options->widget());
+        flushDeletes();
+        EXPECT_FALSE(isLoaded<Form_score>());
     }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MenuCommands, ASecondScoreButtonWhileATableIsOpenOnlyRaisesIt)
+{
+    write("Score12.bln", Transcode("Ana :\t\t\t1200").toLatin1() + "\r\n");
+    Form_choix_rythme& menu = playing();
+    mouseClick(menu.control<Label>("Label_score12").widget());
+    Form_score& s = get<Form_score>();
+    ASSERT_TRUE(s.isVisible());
+    EXPECT_TRUE(s.lstScores->List(0).startsWith("1. Ana :"));
+    EXPECT_TRUE(s.lstScores->List(0).endsWith("\t\t\t1200"));
+
+    menu.raise();  // the player brings the menu to the front
+    mouseClick(menu.control<Label>("Label_score3").widget());
+    EXPECT_EQ(menu.Label_NN->Caption(), "score3");
+    EXPECT_EQ(&get<Form_score>(), &s) << "the same screen, not loaded again";
+    EXPECT_TRUE(s.lstScores->List(0).startsWith("1. Ana :")) << "it still shows the first table";
+    EXPECT_FALSE(QFile::exists(path("Score3.bln")));
+
+    mouseClick(s.Image_cacher_options->widget());
+    flushDeletes();
+    mouseClick(menu.control<Label>("Label_score3").widget());
+    EXPECT_TRUE(get<Form_score>().lstScores->List(0).startsWith("1. *****************"));
+    EXPECT_EQ(scoreFile(3).size(), 30u);
+}
+
+// A two-player result names the players as typed in the menu.
+TEST_F(MenuCommands, TheTwoPlayerResultReadsTheNamesOfTheMenu)
+{
+    Form_choix_rythme& menu = playing();
+    menu.Text_nom2->setText(QString::fromUtf8("Zoé"));
+    menu.Text_nom3->setText("Max");
+    Form_score2& r = get<Form_score2>();
+    EXPECT_EQ(r.J1->Caption(), QString::fromUtf8("Zoé"));
+    EXPECT_EQ(r.J2->Caption(), "Max");
+    r.Unload();
 }
 
 TEST_F(MenuCommands, ChangeOfPlayerSavesThenUnloadsInOrderAndBringsThePlayerScreenBack)

@@ -14,8 +14,8 @@
 #include "games/Form_jeux.h"
 #include "games/Form_score.h"
 #include "games/Form_score2.h"
-#include "games/GameLaunch.h"
 #include "forms/Runtime.h"
+#include "listen/Form_ecouter.h"
 #include "menu/Form_choix_rythme.h"
 #include "options/OptionsPanel.h"
 #include "shell/Screen.h"
@@ -112,6 +112,16 @@ void newPlayer(const QString& name, const QString& password)
     h.Text_password->setText(password);
     h.Command_save_Click();
     flushDeletes();
+}
+
+// A player picked on the player screen, then "Suivant".
+void enterAs(const QString& name)
+{
+    Form_joueurs& j = get<Form_joueurs>();
+    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+        if (j.DBCombo1->List(i) == name)
+            j.DBCombo1->setListIndex(i);
+    j.Label_jouer_Click();
 }
 
 // The menu over its backdrop, in French and in English, for a fresh player and
@@ -260,11 +270,7 @@ bool exerciseScreens(const QString& out)
     cad::shell::setScreenSize(1024, 768);
     get<Form_joueurs>().Show();
     newPlayer("Noé", "");
-    Form_joueurs& j = get<Form_joueurs>();
-    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
-        if (j.DBCombo1->List(i) == "Noé")
-            j.DBCombo1->setListIndex(i);
-    j.Label_jouer_Click();
+    enterAs("Noé");
     if (!isLoaded<Form_rythme>()) {
         std::printf("FAILED the exercise screen did not load\n");
         return false;
@@ -355,6 +361,7 @@ bool scoreScreens(const QString& out)
         {"Pia :", "2400"}, {"Max :", "1800"}, {"L\u00e9a :", "1300"}, {"Tom :", "900"}, {"Zo\u00e9 :", "300"}};
     for (const auto& [name, score] : earlier) {
         GameEnd e;
+        e.launchKey = QStringLiteral("score2");
         e.name1 = QString::fromUtf8(name);
         e.score1 = QString::fromLatin1(score);
         cad::games::showEndOfGame(e);
@@ -362,6 +369,7 @@ bool scoreScreens(const QString& out)
     }
     keep = true;
     GameEnd one;
+    one.launchKey = QStringLiteral("score2");
     one.name1 = QStringLiteral("No\u00e9 :");
     one.score1 = QStringLiteral("1500");
     cad::games::showEndOfGame(one);
@@ -369,18 +377,25 @@ bool scoreScreens(const QString& out)
     Form_jeux& f = get<Form_jeux>();
     f.Label_score->setCaption("2300");
     f.Label_scoreB->setCaption("1900");
+    // The players' names as typed in the menu.
+    Form_score2::links().name1 = [] { return QStringLiteral("Pia"); };
+    Form_score2::links().name2 = [] { return QStringLiteral("Max"); };
     GameEnd two;
     two.twoPlayers = true;
     cad::games::showEndOfGame(two);
     flushDeletes();
     setModalObserver({});
     Form_score::links() = {};
+    Form_score2::links() = {};
     return ok;
 }
 
-// The games screen during play, for one player and for two: cursors, marks,
-// the bonus on offer, the scores and the countdown. The game runs with the
-// shipped style and figure pictures, its draws scripted.
+// The games screen launched from the menu's game buttons: a half-note game
+// for one player as its button leaves it, a 6/8 game for two just started,
+// then game 2 of the quarter-note series for one player and game 1 for two
+// during play (cursors, marks, the bonus on offer, the scores and the
+// countdown). The figures are drawn as in play; starts and bonuses are
+// scripted.
 bool gamesScreens(const QString& out)
 {
     bool ok = true;
@@ -404,9 +419,31 @@ bool gamesScreens(const QString& out)
         for (int c = 0; c < cad::games::kCellCount; ++c)
             f.frame(player, c).setBorderColor(c == cell ? (player == 1 ? Form_jeux::kCursor1 : Form_jeux::kCursor2) : Form_jeux::kWhite);
     };
-    cad::games::GameSetup one{"score2", {3, 17, 25, 41, 52, 60, 66, 71, 78, 84, 88, 90, 93, 96}, false, "Pia", ""};
-    cad::games::launchGame(one);
+    get<Form_joueurs>().Show();
+    enterAs("Noé");
+    if (!isLoaded<Form_choix_rythme>()) {
+        std::printf("FAILED the menu did not load\n");
+        return false;
+    }
+    Form_choix_rythme& menu = get<Form_choix_rythme>();
+    auto click = [&menu](const char* button) { menu.control<Label>(QString::fromLatin1(button)).Click(); };
+
+    // A half-note game for one player as its button leaves it, then a 6/8
+    // game for two in play.
+    menu.Text_nom3->setText("Max");
+    click("LabelB2");
     Form_jeux& f = get<Form_jeux>();
+    ok &= save(shoot(f), out + "/Form_jeux_blanches.png");
+    click("LabelT5");
+    draws = {0.1, 0.97};  // +150 on offer
+    f.question_Click();
+    cursorTo(1, 2);
+    cursorTo(2, 13);
+    f.Label_timer->setCaption("211");
+    ok &= save(shoot(f), out + "/Form_jeux_six_huit.png");
+    f.Label_arret_Click();
+
+    click("Label12a");
     draws = {0.3, 0.96};  // a bonus of +100 on the first question
     f.question_Click();
     const int asked = f.Label_question->Caption().toInt();
@@ -417,8 +454,7 @@ bool gamesScreens(const QString& out)
     cursorTo(1, asked);
     ok &= save(shoot(f), out + "/Form_jeux_un_joueur.png");
 
-    cad::games::GameSetup two{"1", {5, 9, 14, 22, 30, 33, 38, 40, 12, 27, 19, 36, 2, 7}, true, "Pia", "Max"};
-    cad::games::launchGame(two);
+    click("Label15b");
     draws = {0.6, 0.999};  // +200 on offer
     f.question_Click();
     const int cell = f.Label_question->Caption().toInt();
@@ -429,10 +465,48 @@ bool gamesScreens(const QString& out)
     f.ValidateAnswer(2);  // player 2 right: "VRAI", 400 + 100 + 200
     f.Label_timer->setCaption("87");
     ok &= save(shoot(f), out + "/Form_jeux_deux_joueurs.png");
+
     ok &= scoreScreens(out);
     End();
     flushDeletes();
     links = {};
+    return ok;
+}
+
+// The listening catalogue opened from the menu, themed "cheval": one page of
+// each series, the last pages short, a figure held down on the first.
+bool listeningScreens(const QString& out)
+{
+    bool ok = true;
+    cad::shell::setScreenSize(1024, 768);
+    get<Form_joueurs>().Show();
+    newPlayer("Lou", "");
+    Form_joueurs& j = get<Form_joueurs>();
+    for (int i = 0; i < j.DBCombo1->ListCount(); ++i)
+        if (j.DBCombo1->List(i) == "Lou")
+            j.DBCombo1->setListIndex(i);
+    get<Form_nouveau_joueur>().Label_fond->setCaption("cheval");
+    j.Label_jouer_Click();
+    if (!isLoaded<Form_choix_rythme>()) {
+        std::printf("FAILED the menu did not load\n");
+        return false;
+    }
+    get<Form_choix_rythme>().Image_ecoute_Click();
+    Form_ecouter& f = get<Form_ecouter>();
+    f.Image_MouseDown(5);
+    ok &= save(shoot(f), out + "/Form_ecouter_noires.png");
+    f.Image_MouseUp(5);
+    struct Shot {
+        int button;
+        const char* file;
+    };
+    for (const Shot& s : {Shot{14, "Form_ecouter_noires_14.png"}, Shot{16, "Form_ecouter_ternaires.png"},
+                          Shot{22, "Form_ecouter_blanches_4.png"}, Shot{20, "Form_ecouter_blanches.png"}}) {
+        f.Label_Click(s.button);
+        ok &= save(shoot(f), out + "/" + s.file);
+    }
+    f.Timer1->setEnabled(false);
+    End();
     return ok;
 }
 
@@ -456,5 +530,6 @@ int main(int argc, char** argv)
     ok &= exerciseScreens(out);
     ok &= gamesScreens(out);
     ok &= optionsPanels(out);
+    ok &= listeningScreens(out);
     return ok ? 0 : 1;
 }

@@ -43,7 +43,15 @@ mode_t newFileMode(const std::filesystem::path& path)
     return 0666 & ~mask;
 }
 
+BeforeReplaceHook& beforeReplace()
+{
+    static BeforeReplaceHook hook;
+    return hook;
+}
+
 } // namespace
+
+void setBeforeReplaceHook(BeforeReplaceHook hook) { beforeReplace() = std::move(hook); }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::initializer_list<std::string_view> parts,
                          std::string* error)
@@ -73,6 +81,8 @@ bool writeFileAtomically(const std::filesystem::path& path, std::initializer_lis
         errno = saved;
         return fail(error, "cannot write " + tmp);
     }
+    if (beforeReplace())
+        beforeReplace()(tmp, path);
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
         const int saved = errno;
         ::unlink(tmp.c_str());

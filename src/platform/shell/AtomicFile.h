@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -23,5 +24,12 @@ inline bool writeFileAtomically(const std::filesystem::path& path, std::string_v
 {
     return writeFileAtomically(path, {content}, error);
 }
+
+// For tests that stop a writer half way: called with the temporary file and
+// the target once the new content is whole on the disk and before the rename.
+// The program sets none; an empty hook removes it.
+using BeforeReplaceHook =
+    std::function<void(const std::filesystem::path& temporary, const std::filesystem::path& target)>;
+void setBeforeReplaceHook(BeforeReplaceHook hook);
 
 } // namespace cad::shell

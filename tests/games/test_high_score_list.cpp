@@ -1,0 +1,419 @@
+// The high-score tables and their files, in a game folder of the test's own:
+// the scrambling of entry lines, reading short, long and damaged files, the
+// ranks at which scores enter, and writes that fail.
+#include "FileBytes.h"
+#include "FormsTestSupport.h"
+#include "GameFolder.h"
+#include "ListScreen.h"
+#include "forms/Controls.h"
+#include "forms/Layout.h"
+#include "games/HighScoreList.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace cad::forms;
+using cad::games::HighScoreList;
+using cad::games::Transcode;
+using cad::testing::readBytes;
+using cad::testing::writeBytes;
+
+namespace {
+
+const QString kTabs = QStringLiteral("\t\t\t");
+
+// One entry line of a file, scrambled, with its line end.
+std::string line(const QString& name, const QString& score, const char* end = "\r\n")
+{
+    return Transcode(name + kTabs + score).toLatin1().toStdString() + end;
+}
+
+std::string placeholders(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i)
+        s += line(QStringLiteral("*****************"), "-100");
+    return s;
+}
+
+// The file's lines, unscrambled, without their line ends.
+std::vector<QString> fileLines(const std::string& bytes)
+{
+    std::vector<QString> out;
+    for (const QByteArray& l : QByteArray::fromStdString(bytes).split('\n'))
+        if (!l.isEmpty())
+            out.push_back(Transcode(QString::fromLatin1(l.endsWith('\r') ? l.chopped(1) : l)));
+    return out;
+}
+
+using Row = std::pair<QString, QString>;
+
+// Name and score of a row, without its number and the name's blanks.
+Row rowEntry(const QString& row)
+{
+    const QString entry = row.mid(row.indexOf(QLatin1String(". ")) + 2);
+    const auto at = entry.indexOf(kTabs);
+    return {entry.left(at).trimmed(), entry.mid(at + 3)};
+}
+
+class TableTest : public cad::testing::ScreensTest {
+protected:
+    void SetUp() override
+    {
+        ScreensTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override
+    {
+        unload<Form_liste>();
+        ScreensTest::TearDown();
+    }
+
+    ListBox& list() { return get<Form_liste>().list(); }
+
+    // A table of 30 for the key "score3", filled into a fresh list.
+    HighScoreList& fill()
+    {
+        table.setLaunchKey([] { return QStringLiteral("score3"); });
+        table.SetListCount(30);
+        table.FileName(table.DefaultFileName());
+        list().Clear();
+        table.FillScoreList(list());
+        return table;
+    }
+    std::vector<QString> rows()
+    {
+        std::vector<QString> out;
+        for (int i = 0; i < list().ListCount(); ++i)
+            out.push_back(list().List(i));
+        return out;
+    }
+    // The table filled with one entry, 700 points of "Before"; its rows.
+    std::vector<QString> withOneEntry()
+    {
+        fill();
+        EXPECT_TRUE(table.AddHighScore(list(), QStringLiteral("Before"), 700));
+        return rows();
+    }
+    // The rows a new table of the same key reads from the file into a new list.
+    std::vector<QString> readAgain()
+    {
+        HighScoreList again;
+        again.setLaunchKey([] { return QStringLiteral("score3"); });
+        again.SetListCount(30);
+        again.FileName(again.DefaultFileName());
+        unload<Form_liste>();
+        flushDeletes();
+        again.FillScoreList(list());
+        return rows();
+    }
+    std::string file() const { return readBytes(path()); }
+    std::filesystem::path path() const { return folder.filePath("Score3.bln").toStdString(); }
+
+    cad::testing::GameFolder folder;
+    HighScoreList table;
+};
+
+TEST(ScoreTableText, TranscodeIsItsOwnInverseOnItsAlphabetAndDropsEveryOtherByte)
+{
+    const QString& alphabet = cad::games::transcodeAlphabet();
+    EXPECT_EQ(alphabet.size(), 112);
+    EXPECT_EQ(Transcode(QStringLiteral("\t")), QStringLiteral("\t"));
+    EXPECT_NE(Transcode(QStringLiteral("Anna")), QStringLiteral("Anna"));  // it does scramble
+    for (int b = 0; b < 256; ++b) {
+        const QString c{QChar(char16_t(b))};
+        if (alphabet.contains(c)) {
+            EXPECT_EQ(Transcode(c).size(), 1) << b;
+            EXPECT_TRUE(alphabet.contains(Transcode(c))) << b;
+            EXPECT_EQ(Transcode(Transcode(c)), c) << b;
+        } else {
+            EXPECT_TRUE(Transcode(c).isEmpty()) << b;
+        }
+    }
+    for (const char* needed : {"0123456789", "-*: ", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
+        for (QChar c : QString::fromLatin1(needed))
+            EXPECT_TRUE(alphabet.contains(c)) << int(c.unicode());
+}
+
+TEST(ScoreTableText, KeysNameTheFixedFilesOnly)
+{
+    const struct {
+        const char* key;
+        const char* file;
+    } cases[] = {{"score1", "Score1.bln"}, {"score9", "Score9.bln"},  {"score10", "Score10.bln"},
+                 {"score14", "Score14.bln"}, {"Score1", nullptr},     {"score15", nullptr},
+                 {"score0", nullptr},        {"1", nullptr},          {"score01", nullptr},
+                 {"../score1", nullptr},     {"score1 ", nullptr},    {"", nullptr}};
+    for (const auto& c : cases) {
+        const auto file = cad::games::scoreFileOfKey(QString::fromLatin1(c.key));
+        if (c.file)
+            EXPECT_EQ(file, QString::fromLatin1(c.file)) << c.key;
+        else
+            EXPECT_FALSE(file) << c.key;
+    }
+    HighScoreList table;
+    EXPECT_FALSE(table.FileName(QStringLiteral("../JOUEURS.MDB")));
+    EXPECT_FALSE(table.FileName(QStringLiteral("/tmp/Score1.bln")));
+    EXPECT_TRUE(table.filePath().isEmpty());
+    EXPECT_TRUE(table.FileName(QStringLiteral("Score12.bln")));
+    EXPECT_EQ(table.filePath(), QStringLiteral("Score12.bln"));
+}
+
+TEST(ScoreTableText, NamesLoseControlCharacters)
+{
+    EXPECT_EQ(cad::games::cleanName(QStringLiteral("A\tn\rn\na\x01\x7f :")), QStringLiteral("Anna :"));
+    EXPECT_EQ(cad::games::cleanName(QString::fromUtf8("Zoé\u0085")), QString::fromUtf8("Zoé"));
+}
+
+TEST_F(TableTest, AMissingFileIsMadeWithThirtyPlaceholders)
+{
+    fill();
+    ASSERT_EQ(list().ListCount(), 30);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_TRUE(list().List(i).startsWith(QStringLiteral("%1. *****************").arg(i + 1))) << i;
+        EXPECT_EQ(rowEntry(list().List(i)).second, "-100");
+    }
+    EXPECT_EQ(file(), placeholders(30));
+    EXPECT_TRUE(messages.empty());
+}
+
+// Files of the wrong length or with damaged lines keep what can be read; the
+// other places are empty; the original is kept beside before the first rewrite.
+TEST_F(TableTest, ShortLongAndDamagedFilesKeepTheirReadableEntries)
+{
+    std::string thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty += line(QStringLiteral("P%1").arg(i), QString::number(3000 - i));
+    std::string noFinalEnd = thirty.substr(0, thirty.size() - 2);
+    static const char junkBytes[] = "\x00\xff\x13garbage\r\n\x80\x81\x82\n\n\t\t\t12x\r\n";
+    const std::string junk(junkBytes, sizeof junkBytes - 1);
+    std::vector<Row> firstThirty;
+    for (int i = 0; i < 30; ++i)
+        firstThirty.push_back({QStringLiteral("P%1").arg(i), QString::number(3000 - i)});
+    const std::vector<Row> first29(firstThirty.begin(), firstThirty.end() - 1);
+    const Row kEmpty{QStringLiteral("*****************"), QStringLiteral("-100")};
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::vector<Row> leading;  // the rows read; the other places are empty
+        bool damaged;              // kept as .bak at the rewrite
+    } cases[] = {
+        {"29 lines", thirty.substr(0, thirty.size() - line("P29", "2971").size()), first29, true},
+        {"30 lines", thirty, firstThirty, false},
+        {"30 lines without the last line end", noFinalEnd, firstThirty, false},
+        {"31 lines", thirty + line("Extra", "1"), firstThirty, true},
+        {"binary junk", junk, {}, true},
+        {"empty", "", {}, true},
+        {"a damaged line among good ones", line("A", "500") + "\t\t\tnope\r\n" + line("C", "300"),
+         {{"A", "500"}, kEmpty, {"C", "300"}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path(), c.bytes);
+        std::filesystem::remove(path().string() + ".bak");
+        table = HighScoreList{};
+        fill();
+        ASSERT_EQ(list().ListCount(), 30);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(rowEntry(list().List(i)), size_t(i) < c.leading.size() ? c.leading[size_t(i)] : kEmpty) << i;
+        EXPECT_EQ(file(), c.bytes) << "reading rewrites nothing";
+
+        ASSERT_TRUE(table.AddHighScore(list(), QStringLiteral("New"), 5000));
+        EXPECT_EQ(fileLines(file()).size(), 30u);
+        EXPECT_EQ(rowEntry(list().List(0)), Row(QStringLiteral("New"), QStringLiteral("5000")));
+        const auto bak = path().string() + ".bak";
+        EXPECT_EQ(std::filesystem::exists(bak), c.damaged);
+        if (c.damaged)
+            EXPECT_EQ(readBytes(bak), c.bytes);
+    }
+}
+
+TEST_F(TableTest, ScoresEnterAtTheirRankAndTiesGoBelow)
+{
+    const struct {
+        const char* what;
+        std::vector<int> table;  // leading scores; the rest are placeholders
+        int score;
+        int rank;  // 0-based; -1: does not enter
+    } cases[] = {
+        {"-100 against placeholders", {}, -100, -1},
+        {"-300 against placeholders", {}, -300, -1},
+        {"-99 against placeholders", {}, -99, 0},
+        {"a tie goes below", {900, 800, 700, 700, 600}, 700, 4},
+        {"better than all", {900, 800, 700}, 901, 0},
+        {"between", {900, 800, 700}, 850, 1},
+        {"equal to the best", {900}, 900, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes;
+        for (int s : c.table)
+            bytes += line(QStringLiteral("S%1").arg(s), QString::number(s));
+        bytes += placeholders(30 - int(c.table.size()));
+        writeBytes(path(), bytes);
+        table = HighScoreList{};
+        fill();
+        std::vector<QString> before;
+        for (int i = 0; i < 30; ++i)
+            before.push_back(list().List(i));
+
+        const bool entered = table.AddHighScore(list(), QStringLiteral("Moi"), c.score);
+        EXPECT_EQ(entered, c.rank >= 0);
+        if (c.rank < 0) {
+            EXPECT_EQ(file(), bytes);
+            for (int i = 0; i < 30; ++i)
+                EXPECT_EQ(list().List(i), before[size_t(i)]);
+            continue;
+        }
+        ASSERT_EQ(list().ListCount(), 30);
+        for (int i = 0; i < 30; ++i) {
+            EXPECT_TRUE(list().List(i).startsWith(QStringLiteral("%1. ").arg(i + 1))) << i;
+            const auto entry = rowEntry(list().List(i));
+            if (i == c.rank)
+                EXPECT_EQ(entry, Row(QStringLiteral("Moi"), QString::number(c.score)));
+            else
+                EXPECT_EQ(entry, rowEntry(before[size_t(i < c.rank ? i : i - 1)])) << i;
+        }
+        EXPECT_EQ(fileLines(file()).size(), 30u);
+    }
+}
+
+TEST_F(TableTest, AWrittenTableReadsBackAsTheSameRows)
+{
+    fill();
+    const QString names[] = {QStringLiteral("Anna :"), QString::fromUtf8("Zoé Dupré :"),
+                             QStringLiteral("Wolfgang Amadeus :"), QStringLiteral("X")};
+    int score = 100;
+    for (const QString& n : names)
+        ASSERT_TRUE(table.AddHighScore(list(), n, score += 250));
+    ASSERT_TRUE(table.AddHighScore(list(), QStringLiteral("Tab\tCR\rLF\n"), 42));
+    const std::vector<QString> shown = rows();
+    EXPECT_EQ(rowEntry(shown[4]).first, QStringLiteral("TabCRLF"));
+
+    EXPECT_EQ(readAgain(), shown);
+    // Short names carry the blanks that line the scores up, in the file too.
+    EXPECT_TRUE(fileLines(file())[0].startsWith(QStringLiteral("X ")));
+    EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak"));
+}
+
+// A writer that fails, a folder entry the program cannot replace: the old
+// table stays whole, the rows stay, one message says so, no success.
+TEST_F(TableTest, AFailedWriteLeavesTheOldTableWholeAndSaysSoOnce)
+{
+    const std::vector<QString> before = withOneEntry();
+    const std::string old = file();
+
+    int calls = 0;
+    table.setWriter([&](const std::filesystem::path&, std::string_view, std::string* error) {
+        ++calls;
+        *error = "disk full";
+        return false;
+    });
+    EXPECT_FALSE(table.AddHighScore(list(), QStringLiteral("After"), 900));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(file(), old);
+    EXPECT_EQ(rows(), before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Score3.bln")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("disk full")));
+}
+
+// A real writer, another process, killed with SIGKILL once the new table is
+// whole under its temporary name and before the rename: the old table is there
+// whole and reads as before, and the next write goes through. The same writer
+// let go on replaces the table.
+TEST_F(TableTest, AWriterKilledBetweenWriteAndRenameLeavesTheOldTableWhole)
+{
+    const std::vector<QString> before = withOneEntry();
+    const std::string old = file();
+
+    // Starts the writer of a score of 900 and waits until it stops before the rename.
+    auto writer = [&](QProcess& child) -> std::filesystem::path {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(CAD_SCORE_WRITER), {folder.path(), QStringLiteral("After"), "900"});
+        EXPECT_TRUE(child.waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains('\n') && child.waitForReadyRead(20000))
+            out += child.readAllStandardOutput();
+        EXPECT_TRUE(out.startsWith("written ")) << out.toStdString();
+        // The writer names it from its own current folder, the game folder.
+        const std::filesystem::path named = out.mid(8).trimmed().toStdString();
+        return named.empty() ? named : std::filesystem::path(folder.path().toStdString()) / named;
+    };
+
+    for (bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed" : "let go on");
+        QProcess child;
+        struct Reap {
+            QProcess& p;
+            ~Reap() { p.kill(), p.waitForFinished(); }
+        } reap{child};
+        const std::filesystem::path temporary = writer(child);
+        ASSERT_FALSE(temporary.empty());
+        EXPECT_TRUE(std::filesystem::equivalent(temporary.parent_path(), folder.path().toStdString()))
+            << "beside the table";
+        const auto written = fileLines(readBytes(temporary));
+        ASSERT_EQ(written.size(), 30u) << "the new table is whole on the disk";
+        EXPECT_TRUE(written[0].startsWith(QStringLiteral("After")));
+        EXPECT_EQ(file(), old) << "not replaced yet";
+        if (killed) {
+            ASSERT_EQ(::kill(pid_t(child.processId()), SIGKILL), 0);
+            ASSERT_TRUE(child.waitForFinished(10000));
+            EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+            EXPECT_EQ(file(), old);
+            EXPECT_EQ(readAgain(), before);
+            EXPECT_FALSE(std::filesystem::exists(path().string() + ".bak")) << "the old table is not damaged";
+            std::filesystem::remove(temporary);
+        } else {
+            child.write("go\n");
+            ASSERT_TRUE(child.waitForFinished(10000));
+            EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+            EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+            EXPECT_FALSE(std::filesystem::exists(temporary)) << "renamed over the table";
+            EXPECT_EQ(fileLines(file()), written);
+            EXPECT_TRUE(fileLines(file())[1].startsWith(QStringLiteral("Before")));
+        }
+    }
+}
+
+TEST_F(TableTest, AFileThatCannotBeReplacedIsReportedAndNotTouched)
+{
+    // A folder in the place of the file: nobody, root included, can write it.
+    std::filesystem::create_directory(path());
+    std::filesystem::create_directory(path() / "inside");
+    fill();
+    EXPECT_EQ(list().ListCount(), 30);
+    ASSERT_EQ(messages.size(), 1u) << "the missing file could not be made";
+    EXPECT_FALSE(table.AddHighScore(list(), QStringLiteral("Moi"), 50));
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(std::filesystem::is_directory(path() / "inside"));
+    EXPECT_EQ(rowEntry(list().List(0)).second, "-100");
+}
+
+TEST_F(TableTest, AReadOnlyFolderKeepsItsTable)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind root";
+    fill();
+    const std::string old = file();
+    std::filesystem::permissions(folder.path().toStdString(), std::filesystem::perms::owner_read |
+                                                                  std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(table.AddHighScore(list(), QStringLiteral("Moi"), 50));
+    std::filesystem::permissions(folder.path().toStdString(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(file(), old);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace cad::exercise {
@@ -94,7 +95,12 @@ struct ProgressStep {
     const char* progressLabel;  // Label_binaire1, Label_ternaire or Label_binaire2
     QString value;
     QString nextButton;
-    bool operator==(const ProgressStep&) const = default;
+    // The label is compared as text: two copies of one literal need not share an address.
+    bool operator==(const ProgressStep& o) const
+    {
+        return std::string_view(progressLabel) == std::string_view(o.progressLabel) && value == o.value &&
+               nextButton == o.nextButton;
+    }
 };
 std::optional<ProgressStep> progressStep(const QString& levelKey);
 

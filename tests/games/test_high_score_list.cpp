@@ -195,7 +195,8 @@ TEST_F(TableTest, ShortLongAndDamagedFilesKeepTheirReadableEntries)
     for (int i = 0; i < 30; ++i)
         thirty += line(QStringLiteral("P%1").arg(i), QString::number(3000 - i));
     std::string noFinalEnd = thirty.substr(0, thirty.size() - 2);
-    const std::string junk("\x00\xff\x13garbage\r\n\x80\x81\x82\n\n\t\t\t12x\r\n", 27);
+    static const char junkBytes[] = "\x00\xff\x13garbage\r\n\x80\x81\x82\n\n\t\t\t12x\r\n";
+    const std::string junk(junkBytes, sizeof junkBytes - 1);
     std::vector<Row> firstThirty;
     for (int i = 0; i < 30; ++i)
         firstThirty.push_back({QStringLiteral("P%1").arg(i), QString::number(3000 - i)});

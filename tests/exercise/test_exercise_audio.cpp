@@ -3,9 +3,9 @@
 // count-in clicks and then the figure's notes start in the stream within one
 // 64-frame block of their exact times at the set tempo. Onsets are read from
 // the stream itself, block by block; the exact times come from the style file.
+#include "DeviceStream.h"
 #include "FormsTestSupport.h"
 #include "GameFolder.h"
-#include "StreamOnsets.h"
 
 #include "audio/Source.h"
 #include "exercise/Form_rythme.h"
@@ -28,8 +28,8 @@ using namespace cad::forms;
 
 namespace {
 
-constexpr int kBlock = cad::test::kOnsetBlock;
-using cad::test::streamOnsets;
+using cad::testing::kOnsetBlock;
+using cad::testing::streamOnsets;
 
 class ExerciseAudioTest : public cad::testing::ScreensTest {
 protected:
@@ -37,8 +37,7 @@ protected:
     {
         // Before anything opens the audio device.
         raw = folder.filePath("stream.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
+        cad::testing::streamDeviceTo(raw);
         cad::testing::ScreensTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QFile::copy(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"), folder.filePath("rythme.sty")));
@@ -85,18 +84,11 @@ TEST_F(ExerciseAudioTest, AQuestionsClicksAndFigureStartOnTimeInTheDeviceStream)
     const auto style = style::loadStyle(folder.filePath("rythme.sty").toStdString());
     ASSERT_TRUE(style);
     const style::Motif& motif = style->motifs.at(kFigure - 1);
-    std::vector<int64_t> exact;
-    for (const auto& n : motif.notes)
-        exact.push_back(int64_t(n.tick) * 60 * audio::kSampleRate / (int64_t(style->ticksPerQuarter) * kTempo));
-    std::sort(exact.begin(), exact.end());
-    exact.erase(std::unique(exact.begin(), exact.end()), exact.end());
+    const std::vector<int64_t> exact = cad::testing::exactOnsets(*style, motif, kTempo);
     ASSERT_EQ(exact.size(), 4u + 3u);  // four clicks, then three notes
 
-    QFile file(raw);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    std::vector<float> stereo(size_t(bytes.size()) / sizeof(float));
-    std::memcpy(stereo.data(), bytes.constData(), stereo.size() * sizeof(float));
+    const std::vector<float> stereo = cad::testing::readDeviceStream(raw);
+    ASSERT_FALSE(stereo.empty());
     const auto onsets = streamOnsets(stereo);
     ASSERT_GE(onsets.size(), exact.size());
     // The question's first click is the first onset after the band settled;
@@ -110,9 +102,9 @@ TEST_F(ExerciseAudioTest, AQuestionsClicksAndFigureStartOnTimeInTheDeviceStream)
         const auto near = std::min_element(onsets.begin(), onsets.end(), [&](int64_t a, int64_t b) {
             return std::llabs(a - want) < std::llabs(b - want);
         });
-        EXPECT_LT(std::llabs(*near - want), kBlock) << "onset " << i << " exact " << exact[i];
+        EXPECT_LT(std::llabs(*near - want), kOnsetBlock) << "onset " << i << " exact " << exact[i];
     }
     // Nothing else starts while the question plays.
-    const int64_t end = origin + exact.back() + 4 * kBlock;
+    const int64_t end = origin + exact.back() + 4 * kOnsetBlock;
     EXPECT_EQ(std::count_if(first, onsets.end(), [&](int64_t o) { return o < end; }), int64_t(exact.size()));
 }

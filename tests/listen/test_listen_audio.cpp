@@ -4,9 +4,9 @@
 // stream within one 64-frame block of its exact time at the page's tempo
 // (the stored tempo times 3/2). Onsets are read from the stream itself, block
 // by block; the exact times come from the style file.
+#include "DeviceStream.h"
 #include "FormsTestSupport.h"
 #include "GameFolder.h"
-#include "StreamOnsets.h"
 
 #include "audio/Source.h"
 #include "engine/TempoFactor.h"
@@ -31,8 +31,8 @@ using namespace cad::forms;
 
 namespace {
 
-constexpr int kBlock = cad::test::kOnsetBlock;
-using cad::test::streamOnsets;
+using cad::testing::kOnsetBlock;
+using cad::testing::streamOnsets;
 
 class ListenAudioTest : public cad::testing::ScreensTest {
 protected:
@@ -40,8 +40,7 @@ protected:
     {
         // Before anything opens the audio device.
         raw = folder.filePath("stream.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
+        cad::testing::streamDeviceTo(raw);
         cad::testing::ScreensTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QFile::copy(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"), folder.filePath("rythme.sty")));
@@ -80,12 +79,14 @@ TEST_F(ListenAudioTest, AClickedFigureOfA68PageStartsOnTimeInTheDeviceStream)
     t.start();
     f.Label_Click(kButton);
     // The page's tempo goes out with the timer's ticks, for 2 seconds (longer
-    // on a busy machine).
+    // on a busy machine, whose timers fire late).
+    wait(t, 2300);
     while (f.Timer1->Enabled() && t.elapsed() < 20000)
         DoEvents();
     ASSERT_FALSE(f.Timer1->Enabled());
     f.Image_Click(kSlot);
-    wait(t, int(t.elapsed()) + 3000);
+    const qint64 clicked = t.elapsed();
+    wait(t, int(clicked) + 3000);
     f.Image_cacher_options_Click();
     End();
 
@@ -95,23 +96,16 @@ TEST_F(ListenAudioTest, AClickedFigureOfA68PageStartsOnTimeInTheDeviceStream)
     const auto style = style::loadStyle(folder.filePath("rythme.sty").toStdString());
     ASSERT_TRUE(style);
     const style::Motif& motif = style->motifs.at(size_t(listen::motifOfSlot(page.start, kSlot)));
-    std::vector<int64_t> exact;
-    for (const auto& n : motif.notes)
-        exact.push_back(int64_t(n.tick) * 60 * audio::kSampleRate / (int64_t(style->ticksPerQuarter) * sent));
-    std::sort(exact.begin(), exact.end());
-    exact.erase(std::unique(exact.begin(), exact.end()), exact.end());
+    const std::vector<int64_t> exact = cad::testing::exactOnsets(*style, motif, sent);
     ASSERT_GE(exact.size(), 4u);
 
-    QFile file(raw);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    std::vector<float> stereo(size_t(bytes.size()) / sizeof(float));
-    std::memcpy(stereo.data(), bytes.constData(), stereo.size() * sizeof(float));
+    const std::vector<float> stereo = cad::testing::readDeviceStream(raw);
+    ASSERT_FALSE(stereo.empty());
     const auto onsets = streamOnsets(stereo);
     // Nothing sounds before the figure (the band and the page change play no
     // note): its first click is the stream's first onset.
     ASSERT_EQ(onsets.size(), exact.size());
     const int64_t origin = onsets.front();
     for (size_t i = 0; i < exact.size(); ++i)
-        EXPECT_LT(std::llabs(onsets[i] - origin - exact[i]), kBlock) << "onset " << i << " exact " << exact[i];
+        EXPECT_LT(std::llabs(onsets[i] - origin - exact[i]), kOnsetBlock) << "onset " << i << " exact " << exact[i];
 }

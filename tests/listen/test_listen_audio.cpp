@@ -79,12 +79,14 @@ TEST_F(ListenAudioTest, AClickedFigureOfA68PageStartsOnTimeInTheDeviceStream)
     t.start();
     f.Label_Click(kButton);
     // The page's tempo goes out with the timer's ticks, for 2 seconds (longer
-    // on a busy machine).
+    // on a busy machine, whose timers fire late).
+    wait(t, 2300);
     while (f.Timer1->Enabled() && t.elapsed() < 20000)
         DoEvents();
     ASSERT_FALSE(f.Timer1->Enabled());
     f.Image_Click(kSlot);
-    wait(t, int(t.elapsed()) + 3000);
+    const qint64 clicked = t.elapsed();
+    wait(t, int(clicked) + 3000);
     f.Image_cacher_options_Click();
     End();
 

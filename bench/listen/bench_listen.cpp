@@ -25,37 +25,12 @@
 
 using namespace cad::forms;
 
+using cad::bench::measure;
+using cad::bench::print;
+
 namespace {
 
 void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-struct Figures {
-    double mean = 0, median = 0, worst = 0;
-};
-
-Figures measure(int rounds, const std::function<void()>& prepare, const std::function<void(int)>& step)
-{
-    std::vector<double> ms;
-    for (int r = 0; r < rounds; ++r) {
-        prepare();
-        const auto t0 = std::chrono::steady_clock::now();
-        step(r);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    Figures f;
-    for (double v : ms)
-        f.mean += v / rounds;
-    f.median = ms[ms.size() / 2];
-    f.worst = ms.back();
-    return f;
-}
-
-void print(const char* what, const Figures& f, int rounds)
-{
-    std::printf("%-52s mean %7.2f ms, median %7.2f ms, worst %7.2f ms (%d rounds)\n", what, f.mean, f.median,
-                f.worst, rounds);
-}
 
 } // namespace
 

@@ -90,8 +90,7 @@ void Form_score::Form_Load()
                                 : Form_jeux::links().launchKey ? Form_jeux::links().launchKey() : QString();
     cad::games::HighScoreList& table = scoreList();
     table.setLaunchKey([key] { return key; });
-    if (links().writer)
-        table.setWriter(links().writer);
+    table.setWriter(links().writer);
     table.SetListCount(30);
     table.FileName(table.DefaultFileName());
     table.FillScoreList(*lstScores);

@@ -117,11 +117,15 @@ int64_t wholeScore(const QString& text)
     return int64_t(r);
 }
 
-HighScoreList::HighScoreList()
-    : writer_([](const std::filesystem::path& p, std::string_view bytes, std::string* error) {
-          return shell::writeFileAtomically(p, bytes, error);
-      })
+HighScoreList::HighScoreList() { setWriter({}); }
+
+void HighScoreList::setWriter(Writer writer)
 {
+    if (!writer)
+        writer = [](const std::filesystem::path& p, std::string_view bytes, std::string* error) {
+            return shell::writeFileAtomically(p, bytes, error);
+        };
+    writer_ = std::move(writer);
 }
 
 QString HighScoreList::DefaultFileName()

@@ -66,7 +66,8 @@ public:
 
     // Where the launch key comes from (the menu's Label_NN).
     void setLaunchKey(std::function<QString()> launchKey) { launchKey_ = std::move(launchKey); }
-    void setWriter(Writer writer) { writer_ = std::move(writer); }
+    // An empty writer puts the shell's atomic write back.
+    void setWriter(Writer writer);
 
     void FillScoreList(cad::forms::ListBox& list);
     void SetSeparator(const QString& s) { Separator = s; }

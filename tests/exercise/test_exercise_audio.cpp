@@ -3,6 +3,7 @@
 // count-in clicks and then the figure's notes start in the stream within one
 // 64-frame block of their exact times at the set tempo. Onsets are read from
 // the stream itself, block by block; the exact times come from the style file.
+#include "DeviceStream.h"
 #include "FormsTestSupport.h"
 #include "GameFolder.h"
 
@@ -27,30 +28,8 @@ using namespace cad::forms;
 
 namespace {
 
-constexpr int kBlock = 64;
-
-// The first frame of every block whose level jumps above the blocks before it:
-// the stream's note onsets, found to the frame within their block.
-std::vector<int64_t> streamOnsets(const std::vector<float>& stereo)
-{
-    const int64_t frames = int64_t(stereo.size() / 2);
-    std::vector<float> peak(size_t(frames / kBlock + 1), 0.0f);
-    for (int64_t f = 0; f < frames; ++f)
-        peak[size_t(f / kBlock)] = std::max(peak[size_t(f / kBlock)], std::fabs(stereo[size_t(2 * f)]));
-    std::vector<int64_t> onsets;
-    for (size_t b = 2; b < peak.size(); ++b) {
-        const float before = std::max(peak[b - 1], peak[b - 2]);
-        if (peak[b] > 0.02f && peak[b] > 3 * before) {
-            // The first sample of the block that stands out from what came before.
-            int64_t f = int64_t(b) * kBlock;
-            while (f < frames && std::fabs(stereo[size_t(2 * f)]) <= before + 1e-4f)
-                ++f;
-            if (onsets.empty() || f - onsets.back() > 8 * kBlock)
-                onsets.push_back(f);
-        }
-    }
-    return onsets;
-}
+using cad::testing::kOnsetBlock;
+using cad::testing::streamOnsets;
 
 class ExerciseAudioTest : public cad::testing::ScreensTest {
 protected:
@@ -58,8 +37,7 @@ protected:
     {
         // Before anything opens the audio device.
         raw = folder.filePath("stream.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
+        cad::testing::streamDeviceTo(raw);
         cad::testing::ScreensTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QFile::copy(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"), folder.filePath("rythme.sty")));
@@ -106,18 +84,11 @@ TEST_F(ExerciseAudioTest, AQuestionsClicksAndFigureStartOnTimeInTheDeviceStream)
     const auto style = style::loadStyle(folder.filePath("rythme.sty").toStdString());
     ASSERT_TRUE(style);
     const style::Motif& motif = style->motifs.at(kFigure - 1);
-    std::vector<int64_t> exact;
-    for (const auto& n : motif.notes)
-        exact.push_back(int64_t(n.tick) * 60 * audio::kSampleRate / (int64_t(style->ticksPerQuarter) * kTempo));
-    std::sort(exact.begin(), exact.end());
-    exact.erase(std::unique(exact.begin(), exact.end()), exact.end());
+    const std::vector<int64_t> exact = cad::testing::exactOnsets(*style, motif, kTempo);
     ASSERT_EQ(exact.size(), 4u + 3u);  // four clicks, then three notes
 
-    QFile file(raw);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    std::vector<float> stereo(size_t(bytes.size()) / sizeof(float));
-    std::memcpy(stereo.data(), bytes.constData(), stereo.size() * sizeof(float));
+    const std::vector<float> stereo = cad::testing::readDeviceStream(raw);
+    ASSERT_FALSE(stereo.empty());
     const auto onsets = streamOnsets(stereo);
     ASSERT_GE(onsets.size(), exact.size());
     // The question's first click is the first onset after the band settled;
@@ -131,9 +102,9 @@ TEST_F(ExerciseAudioTest, AQuestionsClicksAndFigureStartOnTimeInTheDeviceStream)
         const auto near = std::min_element(onsets.begin(), onsets.end(), [&](int64_t a, int64_t b) {
             return std::llabs(a - want) < std::llabs(b - want);
         });
-        EXPECT_LT(std::llabs(*near - want), kBlock) << "onset " << i << " exact " << exact[i];
+        EXPECT_LT(std::llabs(*near - want), kOnsetBlock) << "onset " << i << " exact " << exact[i];
     }
     // Nothing else starts while the question plays.
-    const int64_t end = origin + exact.back() + 4 * kBlock;
+    const int64_t end = origin + exact.back() + 4 * kOnsetBlock;
     EXPECT_EQ(std::count_if(first, onsets.end(), [&](int64_t o) { return o < end; }), int64_t(exact.size()));
 }

@@ -73,7 +73,10 @@ Form_jeux& GamesScreen::launch(bool twoPlayers, const QString& key)
     const auto row = std::find_if(rows.begin(), rows.end(), [&](const games::GameButton& b) {
         return b.twoPlayers == twoPlayers && games::launchKey(b) == wanted;
     });
-    EXPECT_NE(row, rows.end()) << "no game button has the key " << wanted.toStdString();
+    if (row == rows.end()) {
+        ADD_FAILURE() << "no game button has the key " << wanted.toStdString();
+        return screen();
+    }
     // The game of that button, on the pool of the 14 figures 101..114.
     games::GameButton game = *row;
     game.pool = {101, 14};

@@ -112,6 +112,8 @@ TEST_F(GameLauncher, EachOfTheTwentyEightButtonsLaunchesItsGame)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.button);
         ASSERT_NE(games::gameButton(r.button), nullptr);
+        EXPECT_EQ(games::gameButton(r.button)->pool.first, r.first);
+        EXPECT_EQ(games::gameButton(r.button)->pool.count, r.count);
         // A game left in any state before: the other layout, a stale countdown.
         games::launchGame(*games::gameButton(r.two ? "LabelT2" : "LabelB6"), menu().menu());
         f.Text_chrono->setText("120");

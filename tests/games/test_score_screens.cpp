@@ -165,6 +165,33 @@ TEST_F(ScoreScreensTest, AScreenAlreadyOpenOnAnotherTableIsClosedFirst)
     EXPECT_EQ(rowEntry(fileRows("Score7.bln").at(0).prepend("1. ")), Row("*****************", "-100"));
 }
 
+// A table that cannot be written at the end of a game: one message, the
+// screen shows the table as it was, the file is untouched, and the games
+// screen is there to play again.
+TEST_F(ScoreScreensTest, AFailedWriteAtTheEndOfAGameSaysSoOnceAndTheGameGoesOn)
+{
+    endOneGame(QStringLiteral("400"));
+    const std::string before = readBytes(folder.filePath("Score4.bln").toStdString());
+    const std::vector<QString> rowsBefore = rowsAtModal;
+    Form_score::links().writer = [](const std::filesystem::path&, std::string_view, std::string* error) {
+        *error = "disk full";
+        return false;
+    };
+    modal.clear();
+    rowsAtModal.clear();
+    messages.clear();
+    endOneGame(QStringLiteral("900"));
+    EXPECT_EQ(modal, std::vector<QString>{"Form_score"});
+    EXPECT_EQ(rowsAtModal, rowsBefore);
+    EXPECT_EQ(readBytes(folder.filePath("Score4.bln").toStdString()), before);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains("disk full"));
+    Form_jeux& f = screen();
+    EXPECT_TRUE(f.isVisible());
+    start();
+    EXPECT_TRUE(f.Timer2->Enabled()) << "another game starts";
+}
+
 // Both screens put the player's theme picture behind them; a word outside the
 // eight themes (exact and case-sensitive) leaves the white background.
 TEST_F(ScoreScreensTest, TheThemeWordChoosesTheBackground)

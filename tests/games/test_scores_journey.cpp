@@ -15,6 +15,7 @@
 #include "menu/Form_choix_rythme.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -142,7 +143,8 @@ TEST_F(ScoresJourney, AOnePlayerScoreIsFoundAgainFromTheMenuAfterARestart)
     env.insert(kFolderVariable, folder.path());
     again.setProcessEnvironment(env);
     again.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=ScoresJourney.StartedAgainTheMenuShowsTheTable"});
+                {"--gtest_filter=ScoresJourney.StartedAgainTheMenuShowsTheTable", "-platform",
+                 QGuiApplication::platformName()});
     ASSERT_TRUE(again.waitForFinished(120000));
     const QString out = QString::fromUtf8(again.readAllStandardOutput());
     EXPECT_EQ(again.exitCode(), 0) << out.toStdString() << again.readAllStandardError().toStdString();

@@ -4,6 +4,7 @@
 // stream within one 64-frame block of its exact time at the page's tempo
 // (the stored tempo times 3/2). Onsets are read from the stream itself, block
 // by block; the exact times come from the style file.
+#include "DeviceStream.h"
 #include "FormsTestSupport.h"
 #include "GameFolder.h"
 
@@ -30,29 +31,8 @@ using namespace cad::forms;
 
 namespace {
 
-constexpr int kBlock = 64;
-
-// The first frame of every block whose level jumps above the blocks before it:
-// the stream's note onsets, found to the frame within their block.
-std::vector<int64_t> streamOnsets(const std::vector<float>& stereo)
-{
-    const int64_t frames = int64_t(stereo.size() / 2);
-    std::vector<float> peak(size_t(frames / kBlock + 1), 0.0f);
-    for (int64_t f = 0; f < frames; ++f)
-        peak[size_t(f / kBlock)] = std::max(peak[size_t(f / kBlock)], std::fabs(stereo[size_t(2 * f)]));
-    std::vector<int64_t> onsets;
-    for (size_t b = 2; b < peak.size(); ++b) {
-        const float before = std::max(peak[b - 1], peak[b - 2]);
-        if (peak[b] > 0.02f && peak[b] > 3 * before) {
-            int64_t f = int64_t(b) * kBlock;
-            while (f < frames && std::fabs(stereo[size_t(2 * f)]) <= before + 1e-4f)
-                ++f;
-            if (onsets.empty() || f - onsets.back() > 8 * kBlock)
-                onsets.push_back(f);
-        }
-    }
-    return onsets;
-}
+using cad::testing::kOnsetBlock;
+using cad::testing::streamOnsets;
 
 class ListenAudioTest : public cad::testing::ScreensTest {
 protected:
@@ -60,8 +40,7 @@ protected:
     {
         // Before anything opens the audio device.
         raw = folder.filePath("stream.raw");
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", raw.toLocal8Bit().constData(), 1);
+        cad::testing::streamDeviceTo(raw);
         cad::testing::ScreensTest::SetUp();
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(QFile::copy(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"), folder.filePath("rythme.sty")));
@@ -100,14 +79,12 @@ TEST_F(ListenAudioTest, AClickedFigureOfA68PageStartsOnTimeInTheDeviceStream)
     t.start();
     f.Label_Click(kButton);
     // The page's tempo goes out with the timer's ticks, for 2 seconds (longer
-    // on a busy machine, whose timers fire late).
-    wait(t, 2300);
+    // on a busy machine).
     while (f.Timer1->Enabled() && t.elapsed() < 20000)
         DoEvents();
     ASSERT_FALSE(f.Timer1->Enabled());
     f.Image_Click(kSlot);
-    const qint64 clicked = t.elapsed();
-    wait(t, int(clicked) + 3000);
+    wait(t, int(t.elapsed()) + 3000);
     f.Image_cacher_options_Click();
     End();
 
@@ -117,23 +94,16 @@ TEST_F(ListenAudioTest, AClickedFigureOfA68PageStartsOnTimeInTheDeviceStream)
     const auto style = style::loadStyle(folder.filePath("rythme.sty").toStdString());
     ASSERT_TRUE(style);
     const style::Motif& motif = style->motifs.at(size_t(listen::motifOfSlot(page.start, kSlot)));
-    std::vector<int64_t> exact;
-    for (const auto& n : motif.notes)
-        exact.push_back(int64_t(n.tick) * 60 * audio::kSampleRate / (int64_t(style->ticksPerQuarter) * sent));
-    std::sort(exact.begin(), exact.end());
-    exact.erase(std::unique(exact.begin(), exact.end()), exact.end());
+    const std::vector<int64_t> exact = cad::testing::exactOnsets(*style, motif, sent);
     ASSERT_GE(exact.size(), 4u);
 
-    QFile file(raw);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    std::vector<float> stereo(size_t(bytes.size()) / sizeof(float));
-    std::memcpy(stereo.data(), bytes.constData(), stereo.size() * sizeof(float));
+    const std::vector<float> stereo = cad::testing::readDeviceStream(raw);
+    ASSERT_FALSE(stereo.empty());
     const auto onsets = streamOnsets(stereo);
     // Nothing sounds before the figure (the band and the page change play no
     // note): its first click is the stream's first onset.
     ASSERT_EQ(onsets.size(), exact.size());
     const int64_t origin = onsets.front();
     for (size_t i = 0; i < exact.size(); ++i)
-        EXPECT_LT(std::llabs(onsets[i] - origin - exact[i]), kBlock) << "onset " << i << " exact " << exact[i];
+        EXPECT_LT(std::llabs(onsets[i] - origin - exact[i]), kOnsetBlock) << "onset " << i << " exact " << exact[i];
 }

@@ -335,3 +335,17 @@ TEST_F(ListenTest, QuitStoresTheOpenScreensValuesAndWritesNoOtherPlayersRecord)
     EXPECT_EQ(max.at("tempo"), "100");
     EXPECT_TRUE(errors.empty());
 }
+
+TEST_F(ListenTest, OpeningsGiveTheirPerformanceBackSoTheEngineNeverRunsOut)
+{
+    Form_choix_rythme& menu = menuOf();
+    const int before = synth->performanceCount();
+    for (int i = 0; i < music::kMaxPerformances + 2; ++i) {
+        Form_ecouter& f = open(menu);
+        ASSERT_TRUE(f.music().performance()) << "opening " << i;
+        mouseClick(f.Image_cacher_options->widget());
+        flushDeletes();
+    }
+    EXPECT_EQ(synth->performanceCount(), before);
+    EXPECT_TRUE(messages.empty());
+}

@@ -94,13 +94,7 @@ void SdlDevice::callback(void* userdata, uint8_t* stream, int bytes)
         self->rendered_ += frames;
     } else {
         const int frames = bytes / int(sizeof(int16_t) * kChannels);
-        auto& buf = self->convert_;
-        if (buf.size() < size_t(frames) * kChannels)
-            buf.resize(size_t(frames) * kChannels);
-        self->mixer_.render(buf.data(), frames);
-        auto* out = reinterpret_cast<int16_t*>(stream);
-        for (int i = 0; i < frames * kChannels; ++i)
-            out[i] = toS16(buf[size_t(i)]);
+        self->mixer_.renderS16(reinterpret_cast<int16_t*>(stream), frames);
         self->rendered_ += frames;
     }
 }

@@ -74,7 +74,6 @@ private:
     int bufferFrames_ = 0;
     SampleFormat format_ = SampleFormat::F32;
     std::atomic<int64_t> rendered_{0};
-    std::vector<float> convert_;
     bool subsystemStarted_ = false;
 };
 

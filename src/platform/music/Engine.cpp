@@ -7,10 +7,13 @@
 #include <fluidsynth.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace cad::music {
 
@@ -40,12 +43,29 @@ int64_t unitsOfTicks(uint32_t tick, uint16_t ticksPerQuarter)
     return int64_t((__int128(tick) * kUnitsPerQuarter) / ticksPerQuarter);
 }
 
-style::Band defaultBand()
+constexpr style::PartVoice kDefaultRhythm{false, 0, 60};
+constexpr style::PartVoice kDefaultClick{true, 0, 37};
+
+// Per performance, at one time: segments playing, tempo messages waiting.
+constexpr int kMaxPlaying = 64;
+constexpr int kMaxTempoChanges = 64;
+
+// What a performance's counters look like once published: plays and stops taken from
+// the queue (28 bits each, counted modulo) and segments playing (8 bits).
+constexpr uint32_t kCountMask = (1u << 28) - 1;
+uint64_t packCounts(uint32_t plays, uint32_t stops, int playing)
 {
-    style::Band b;
-    b.rhythm = {false, 0, 60};
-    b.click = {true, 0, 37};
-    return b;
+    return uint64_t(plays & kCountMask) | uint64_t(stops & kCountMask) << 28 | uint64_t(playing) << 56;
+}
+
+uint32_t packProgram(const ChannelProgram& p)
+{
+    return uint32_t(p.drums) << 16 | uint32_t(p.bank & 0xFF) << 8 | uint32_t(p.program & 0x7F);
+}
+
+ChannelProgram unpackProgram(uint32_t v)
+{
+    return {bool(v >> 16), int((v >> 8) & 0xFF), int(v & 0x7F)};
 }
 
 void quietFluidLogs()
@@ -61,33 +81,86 @@ void quietFluidLogs()
 
 } // namespace
 
+namespace {
+
+// Selects a part's instrument; falls back to the first kit or program when the
+// SoundFont lacks it. False when it fell back.
+bool selectVoice(fluid_synth_t* synth, int sfont, int channel, const style::PartVoice& v)
+{
+    fluid_synth_set_channel_type(synth, channel, v.drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
+    // The voice's release change applies to the notes started from now on; 0 undoes
+    // the change a previous band made on this channel.
+    fluid_synth_set_gen(synth, channel, GEN_VOLENVRELEASE, float(v.release));
+    const int bank = v.drums ? 128 : 0;
+    if (fluid_synth_program_select(synth, channel, sfont, bank, v.program & 0x7F) == FLUID_OK)
+        return true;
+    fluid_synth_program_select(synth, channel, sfont, bank, 0);
+    return false;
+}
+
+} // namespace
+
+// A segment handed to the audio thread: a copy of it, and the key each of its notes
+// was started with, so that a note-off reaches the key its note-on used.
+struct Engine::Playing {
+    Segment segment;
+    std::vector<uint8_t> keys;
+    int64_t lengthUnits = 0;
+    int64_t start = 0;
+    size_t next = 0;  // next event to dispatch
+};
+
+// A performance's state on the audio thread, with the few values it publishes.
 struct Engine::Slot {
     struct TempoChange {
         int64_t pos;
         int tempoCenti;
     };
-    struct Instance {
-        std::shared_ptr<const Segment> segment;
-        int64_t start = 0;
-        size_t next = 0;  // next event to dispatch
-        std::vector<uint8_t> keys;  // key each note was started with
-    };
 
     int index = 0;
     int64_t pos = 0;
     int tempoCenti = int(kDefaultTempo * 100);
-    std::vector<TempoChange> tempos;  // pending, by position
-    std::vector<Instance> playing;
-    style::Band band = defaultBand();
-    std::set<std::string> downloaded;
-    int32_t volume = 0;
+    std::array<TempoChange, kMaxTempoChanges> tempos{};  // pending, by position
+    int tempoCount = 0;
+    std::array<Playing*, kMaxPlaying> playing{};
+    int playingCount = 0;
+    style::PartVoice rhythm = kDefaultRhythm;
+    style::PartVoice click = kDefaultClick;
     float gainTarget = 1.0f;
     float gainApplied = 1.0f;
     bool silent = true;  // the last block of this performance held no sound
-    Performance::DispatchHook hook;
+    Performance::DispatchHook* hook = nullptr;
+    uint32_t playsTaken = 0;
+    uint32_t stopsTaken = 0;
+
+    // Read by the user-interface side.
+    std::atomic<int64_t> publishedPos{0};
+    std::atomic<uint64_t> publishedCounts{0};
+    std::array<std::atomic<uint32_t>, 2> publishedPrograms{};
 
     int channel(style::Part part) const { return part == style::Part::Click ? index + kClickChannelOffset : index; }
-    const style::PartVoice& voice(style::Part part) const { return part == style::Part::Click ? band.click : band.rhythm; }
+    const style::PartVoice& voice(style::Part part) const { return part == style::Part::Click ? click : rhythm; }
+};
+
+// What the user-interface side sent, for the getters.
+struct Performance::Mirror {
+    std::set<std::string> downloaded;
+    int32_t volume = 0;
+    int baseTempoCenti = int(kDefaultTempo * 100);
+    std::vector<Engine::Slot::TempoChange> tempos;  // sent, by position, not yet folded into the base
+    uint32_t playsSent = 0;
+    uint32_t stopsSent = 0;
+    uint32_t playsSentAtStop = 0;
+
+    // Folds the messages at or before `pos` into the base: the last of them is in force.
+    void fold(int64_t pos)
+    {
+        auto due = std::upper_bound(tempos.begin(), tempos.end(), pos,
+                                    [](int64_t p, const auto& c) { return p < c.pos; });
+        if (due != tempos.begin())
+            baseTempoCenti = std::prev(due)->tempoCenti;
+        tempos.erase(tempos.begin(), due);
+    }
 };
 
 std::string defaultSoundFontPath()
@@ -122,7 +195,7 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     fluid_settings_setint(e->settings_, "synth.chorus.active", 0);
     fluid_settings_setint(e->settings_, "synth.polyphony", std::clamp(options.polyphony, 16, 1024));
     fluid_settings_setint(e->settings_, "synth.cpu-cores", 1);
-    fluid_settings_setint(e->settings_, "synth.threadsafe-api", 0);  // the engine locks itself
+    fluid_settings_setint(e->settings_, "synth.threadsafe-api", 0);  // only the audio thread plays it
     e->synth_ = new_fluid_synth(e->settings_);
     if (!e->synth_) {
         if (error)
@@ -135,8 +208,12 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
             *error = "SoundFont could not be loaded: " + e->soundFontPath_;
         return nullptr;
     }
-    e->slots_.assign(kMaxPerformances, nullptr);
-    e->groups_.assign(size_t(2 * kMaxPerformances * kBlockFrames), 0.0f);
+    if (fluid_sfont_t* font = fluid_synth_get_sfont_by_id(e->synth_, e->soundFontId_)) {
+        for (int p = 0; p < 128; ++p) {
+            e->melodicPresets_[size_t(p)] = fluid_sfont_get_preset(font, 0, p) != nullptr;
+            e->drumPresets_[size_t(p)] = fluid_sfont_get_preset(font, 128, p) != nullptr;
+        }
+    }
     return e;
 }
 
@@ -156,6 +233,21 @@ std::shared_ptr<Engine> Engine::shared(std::string* error)
 
 Engine::~Engine()
 {
+    // Nothing renders any more: what is still queued is taken as the audio thread
+    // would, then every performance's state and whatever came back is freed.
+    if (synth_) {
+        takeCommands(kQueueSize);
+        for (Slot*& s : slots_) {
+            if (!s)
+                continue;
+            for (int i = 0; i < s->playingCount; ++i)
+                delete s->playing[size_t(i)];
+            delete s->hook;
+            delete s;
+            s = nullptr;
+        }
+    }
+    freeRetired();
     if (synth_)
         delete_fluid_synth(synth_);
     if (settings_)
@@ -164,59 +256,204 @@ Engine::~Engine()
 
 int Engine::performanceCount() const
 {
-    std::lock_guard lock(mutex_);
-    return int(std::count_if(slots_.begin(), slots_.end(), [](Slot* s) { return s != nullptr; }));
+    std::lock_guard lock(sendMutex_);
+    return int(std::count(used_.begin(), used_.end(), true));
 }
 
 int64_t Engine::framesRendered() const
 {
-    std::lock_guard lock(mutex_);
-    return frame_;
+    return frame_.load(std::memory_order_acquire);
 }
 
-namespace {
-
-// Selects a part's instrument; falls back to the first kit or program when the
-// SoundFont lacks it. False when it fell back.
-bool selectVoice(fluid_synth_t* synth, int sfont, int channel, const style::PartVoice& v)
+bool Engine::hasPreset(bool drums, int program) const
 {
-    fluid_synth_set_channel_type(synth, channel, v.drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
-    // The voice's release change applies to the notes started from now on; 0 undoes
-    // the change a previous band made on this channel.
-    fluid_synth_set_gen(synth, channel, GEN_VOLENVRELEASE, float(v.release));
-    const int bank = v.drums ? 128 : 0;
-    if (fluid_synth_program_select(synth, channel, sfont, bank, v.program & 0x7F) == FLUID_OK)
-        return true;
-    fluid_synth_program_select(synth, channel, sfont, bank, 0);
-    return false;
+    return (drums ? drumPresets_ : melodicPresets_)[size_t(program & 0x7F)];
 }
 
-bool hasPreset(fluid_synth_t* synth, int sfont, const style::PartVoice& v)
+// ---------------------------------------------------------------- user-interface side
+
+void Engine::freeCarried(const Command& c)
 {
-    fluid_sfont_t* font = fluid_synth_get_sfont_by_id(synth, sfont);
-    return font && fluid_sfont_get_preset(font, v.drums ? 128 : 0, v.program & 0x7F) != nullptr;
+    switch (c.kind) {
+    case Command::Kind::Play:
+        delete c.playing;
+        --carried_;
+        break;
+    case Command::Kind::Hook:
+        if (c.hook) {
+            delete c.hook;
+            --carried_;
+        }
+        break;
+    default:
+        break;
+    }
 }
 
-} // namespace
+void Engine::freeRetired()
+{
+    Retired r;
+    while (retired_.pop(r)) {
+        switch (r.kind) {
+        case Retired::Kind::Playing:
+            delete static_cast<Playing*>(r.item);
+            break;
+        case Retired::Kind::Slot:
+            delete static_cast<Slot*>(r.item);
+            break;
+        case Retired::Kind::Hook:
+            delete static_cast<Performance::DispatchHook*>(r.item);
+            break;
+        }
+        --carried_;
+    }
+}
+
+bool Engine::send(const Command& command)
+{
+    // Everything carried comes back through retired_, which therefore never fills as
+    // long as no more than its size is out at once.
+    using namespace std::chrono_literals;
+    const auto giveUp = std::chrono::steady_clock::now() + 250ms;
+    for (;;) {
+        freeRetired();
+        if (carried_ <= retired_.capacity() && commands_.push(command))
+            return true;
+        if (std::chrono::steady_clock::now() > giveUp) {
+            freeCarried(command);
+            return false;
+        }
+        std::this_thread::sleep_for(100us);
+    }
+}
 
 std::unique_ptr<Performance> Engine::createPerformance(std::string* error)
 {
-    std::lock_guard lock(mutex_);
-    auto free = std::find(slots_.begin(), slots_.end(), nullptr);
-    if (free == slots_.end()) {
+    std::lock_guard lock(sendMutex_);
+    auto free = std::find(used_.begin(), used_.end(), false);
+    if (free == used_.end()) {
         if (error)
             *error = "no free channels for another performance";
         return nullptr;
     }
     auto* slot = new Slot();
-    slot->index = int(free - slots_.begin());
+    slot->index = int(free - used_.begin());
+    // What the default band's voices select, until the audio thread says otherwise.
     for (auto part : {style::Part::Rhythm, style::Part::Click}) {
-        const int ch = slot->channel(part);
-        fluid_synth_all_sounds_off(synth_, ch);
-        selectVoice(synth_, soundFontId_, ch, slot->voice(part));
+        const style::PartVoice& v = slot->voice(part);
+        const int bank = v.drums ? 128 : 0;
+        slot->publishedPrograms[size_t(part)] =
+            packProgram({v.drums, bank, hasPreset(v.drums, v.program) ? v.program & 0x7F : 0});
     }
-    *free = slot;
-    return std::unique_ptr<Performance>(new Performance(shared_from_this(), slot->index));
+    ++carried_;  // the slot comes back when its performance ends
+    if (!send({.kind = Command::Kind::Attach, .slot = slot})) {
+        --carried_;
+        delete slot;
+        if (error)
+            *error = "the engine does not answer";
+        return nullptr;
+    }
+    *free = true;
+    return std::unique_ptr<Performance>(new Performance(shared_from_this(), slot));
+}
+
+// ---------------------------------------------------------------- audio side
+
+void Engine::retire(Retired::Kind kind, void* item)
+{
+    // Cannot fail: retired_ holds as many items as can be out at once.
+    static_cast<void>(retired_.push({kind, item}));
+}
+
+void Engine::selectVoices(Slot& s)
+{
+    for (auto part : {style::Part::Rhythm, style::Part::Click}) {
+        const int ch = s.channel(part);
+        selectVoice(synth_, soundFontId_, ch, s.voice(part));
+        int sfont = 0, bank = 0, preset = 0;
+        fluid_synth_get_program(synth_, ch, &sfont, &bank, &preset);
+        s.publishedPrograms[size_t(part)].store(packProgram({bank == 128, bank, preset}), std::memory_order_release);
+    }
+}
+
+void Engine::publish(Slot& s)
+{
+    s.publishedPos.store(s.pos, std::memory_order_release);
+    s.publishedCounts.store(packCounts(s.playsTaken, s.stopsTaken, s.playingCount), std::memory_order_release);
+}
+
+void Engine::takeCommands(size_t limit)
+{
+    Command c;
+    for (size_t taken = 0; taken < limit && commands_.pop(c); ++taken) {
+        Slot& s = *c.slot;
+        switch (c.kind) {
+        case Command::Kind::Attach:
+            slots_[size_t(s.index)] = &s;
+            for (auto part : {style::Part::Rhythm, style::Part::Click})
+                fluid_synth_all_sounds_off(synth_, s.channel(part));
+            selectVoices(s);
+            break;
+        case Command::Kind::Detach:
+            for (auto part : {style::Part::Rhythm, style::Part::Click})
+                fluid_synth_all_sounds_off(synth_, s.channel(part));
+            for (int i = 0; i < s.playingCount; ++i)
+                retire(Retired::Kind::Playing, s.playing[size_t(i)]);
+            if (s.hook)
+                retire(Retired::Kind::Hook, s.hook);
+            slots_[size_t(s.index)] = nullptr;
+            retire(Retired::Kind::Slot, &s);
+            continue;  // nothing of it is published any more
+        case Command::Kind::Play:
+            ++s.playsTaken;
+            c.playing->start = s.pos;
+            if (s.playingCount < kMaxPlaying)
+                s.playing[size_t(s.playingCount++)] = c.playing;
+            else
+                retire(Retired::Kind::Playing, c.playing);
+            break;
+        case Command::Kind::Stop:
+            ++s.stopsTaken;
+            for (int i = 0; i < s.playingCount; ++i)
+                retire(Retired::Kind::Playing, s.playing[size_t(i)]);
+            s.playingCount = 0;
+            for (auto part : {style::Part::Rhythm, style::Part::Click}) {
+                fluid_synth_all_notes_off(synth_, s.channel(part));
+                fluid_synth_all_sounds_off(synth_, s.channel(part));
+            }
+            break;
+        case Command::Kind::Tempo: {
+            auto* begin = s.tempos.data();
+            auto* end = begin + s.tempoCount;
+            if (s.tempoCount == kMaxTempoChanges) {
+                // Full: the earliest message, when already due, takes effect now, as it
+                // would at the start of the block; otherwise the new one is dropped.
+                if (begin->pos > s.pos)
+                    break;
+                s.tempoCenti = begin->tempoCenti;
+                std::move(begin + 1, end, begin);
+                --s.tempoCount;
+                --end;
+            }
+            auto* at = std::upper_bound(begin, end, c.pos, [](int64_t p, const auto& t) { return p < t.pos; });
+            std::move_backward(at, end, end + 1);
+            *at = {c.pos, c.tempoCenti};
+            ++s.tempoCount;
+            break;
+        }
+        case Command::Kind::Volume:
+            s.gainTarget = c.gain;
+            if (s.silent)
+                s.gainApplied = c.gain;
+            break;
+        case Command::Kind::Hook:
+            if (s.hook)
+                retire(Retired::Kind::Hook, s.hook);
+            s.hook = c.hook;
+            break;
+        }
+        publish(s);
+    }
 }
 
 void Engine::render(float* out, int frames)
@@ -235,14 +472,8 @@ void Engine::render(float* out, int frames)
 
 void Engine::processBlock()
 {
-    std::lock_guard lock(mutex_);
-    struct Due {
-        int64_t pos;
-        Slot* slot;
-        size_t instance;
-        size_t event;
-    };
-    static thread_local std::vector<Due> due;
+    takeCommands(kCommandsPerBlock);
+    const int64_t frame = frame_.load(std::memory_order_relaxed);
     for (Slot* s : slots_) {
         if (!s)
             continue;
@@ -250,43 +481,50 @@ void Engine::processBlock()
         // inside it at the first frame boundary at or after their position.
         int64_t p = s->pos;
         int left = kBlockFrames;
+        int taken = 0;
         while (left > 0) {
             const int64_t advance = int64_t(s->tempoCenti) * kTempoScale;
-            if (!s->tempos.empty() && s->tempos.front().pos < p + left * advance) {
-                const int64_t need = s->tempos.front().pos - p;
+            if (taken < s->tempoCount && s->tempos[size_t(taken)].pos < p + left * advance) {
+                const int64_t need = s->tempos[size_t(taken)].pos - p;
                 const int64_t f = need <= 0 ? 0 : (need + advance - 1) / advance;
                 p += f * advance;
                 left -= int(f);
-                s->tempoCenti = s->tempos.front().tempoCenti;
-                s->tempos.erase(s->tempos.begin());
+                s->tempoCenti = s->tempos[size_t(taken)].tempoCenti;
+                ++taken;
             } else {
                 p += left * advance;
                 left = 0;
             }
         }
+        std::move(s->tempos.begin() + taken, s->tempos.begin() + s->tempoCount, s->tempos.begin());
+        s->tempoCount -= taken;
         const int64_t end = p;
-        // Every event due before the block's end is sent now, in music-time order.
-        due.clear();
-        for (size_t i = 0; i < s->playing.size(); ++i) {
-            auto& inst = s->playing[i];
-            const auto& events = inst.segment->events;
-            for (size_t k = inst.next; k < events.size(); ++k) {
-                const int64_t at = inst.start + unitsOfTicks(events[k].tick, inst.segment->ticksPerQuarter);
-                if (at >= end)
-                    break;
-                due.push_back({at, s, i, k});
+        // Every event due before the block's end is sent now, in music-time order; of
+        // events due at the same time, those of the segment started first go first.
+        // The segments' own lists are in order, so the earliest of their next events
+        // is always the next one to send.
+        for (;;) {
+            Playing* first = nullptr;
+            int64_t firstAt = end;
+            for (int i = 0; i < s->playingCount; ++i) {
+                Playing* inst = s->playing[size_t(i)];
+                const auto& events = inst->segment.events;
+                if (inst->next >= events.size())
+                    continue;
+                const int64_t at = inst->start + unitsOfTicks(events[inst->next].tick, inst->segment.ticksPerQuarter);
+                if (at < firstAt) {
+                    first = inst;
+                    firstAt = at;
+                }
             }
-        }
-        std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.pos < b.pos; });
-        for (const Due& d : due) {
-            auto& inst = s->playing[d.instance];
-            const SegmentEvent& ev = inst.segment->events[d.event];
-            inst.next = d.event + 1;
+            if (!first)
+                break;
+            const SegmentEvent& ev = first->segment.events[first->next++];
             if (ev.kind == SegmentEvent::Kind::BandChange) {
-                if (inst.segment->band) {
-                    s->band = *inst.segment->band;
-                    for (auto part : {style::Part::Rhythm, style::Part::Click})
-                        selectVoice(synth_, soundFontId_, s->channel(part), s->voice(part));
+                if (first->segment.band) {
+                    s->rhythm = first->segment.band->rhythm;
+                    s->click = first->segment.band->click;
+                    selectVoices(*s);
                 }
                 continue;
             }
@@ -294,28 +532,35 @@ void Engine::processBlock()
             int key;
             if (ev.kind == SegmentEvent::Kind::NoteOn) {
                 key = s->voice(ev.part).key & 0x7F;
-                if (ev.note < inst.keys.size())
-                    inst.keys[ev.note] = uint8_t(key);
+                if (ev.note < first->keys.size())
+                    first->keys[ev.note] = uint8_t(key);
                 fluid_synth_noteon(synth_, ch, key, ev.velocity);
             } else {
-                key = ev.note < inst.keys.size() ? inst.keys[ev.note] : s->voice(ev.part).key & 0x7F;
+                key = ev.note < first->keys.size() ? first->keys[ev.note] : s->voice(ev.part).key & 0x7F;
                 fluid_synth_noteoff(synth_, ch, key);
             }
-            if (s->hook)
-                s->hook({frame_, ev.part, ch, key, ev.kind == SegmentEvent::Kind::NoteOn ? ev.velocity : 0,
-                         ev.kind == SegmentEvent::Kind::NoteOn});
+            if (s->hook && *s->hook)
+                (*s->hook)({frame, ev.part, ch, key, ev.kind == SegmentEvent::Kind::NoteOn ? ev.velocity : 0,
+                            ev.kind == SegmentEvent::Kind::NoteOn});
         }
-        std::erase_if(s->playing, [end](const Slot::Instance& inst) {
-            const int64_t length = unitsOfTicks(inst.segment->lengthTicks, inst.segment->ticksPerQuarter);
-            return inst.next >= inst.segment->events.size() && inst.start + length <= end;
-        });
+        // Segments played to their end go back to be freed, the others keep their order.
+        int kept = 0;
+        for (int i = 0; i < s->playingCount; ++i) {
+            Playing* inst = s->playing[size_t(i)];
+            if (inst->next >= inst->segment.events.size() && inst->start + inst->lengthUnits <= end)
+                retire(Retired::Kind::Playing, inst);
+            else
+                s->playing[size_t(kept++)] = inst;
+        }
+        s->playingCount = kept;
         s->pos = end;
+        publish(*s);
     }
 
-    std::fill(groups_.begin(), groups_.end(), 0.0f);
+    std::fill(std::begin(groups_), std::end(groups_), 0.0f);
     float* buffers[2 * kMaxPerformances];
     for (int i = 0; i < 2 * kMaxPerformances; ++i)
-        buffers[i] = groups_.data() + size_t(i) * kBlockFrames;
+        buffers[i] = groups_ + size_t(i) * kBlockFrames;
     fluid_synth_process(synth_, kBlockFrames, 0, nullptr, 2 * kMaxPerformances, buffers);
 
     std::fill(std::begin(block_), std::end(block_), 0.0f);
@@ -339,115 +584,118 @@ void Engine::processBlock()
         }
         s->gainApplied = g1;
     }
-    frame_ += kBlockFrames;
+    frame_.store(frame + kBlockFrames, std::memory_order_release);
 }
 
 // ---------------------------------------------------------------- Performance
 
-Performance::Performance(std::shared_ptr<Engine> engine, int slot)
+Performance::Performance(std::shared_ptr<Engine> engine, Engine::Slot* slot)
     : engine_(std::move(engine))
-    , state_(engine_->slots_[size_t(slot)])
+    , state_(slot)
+    , mirror_(std::make_unique<Mirror>())
 {
 }
 
 Performance::~Performance()
 {
-    std::lock_guard lock(engine_->mutex_);
-    for (auto part : {style::Part::Rhythm, style::Part::Click})
-        fluid_synth_all_sounds_off(engine_->synth_, state_->channel(part));
-    engine_->slots_[size_t(state_->index)] = nullptr;
-    delete state_;
+    std::lock_guard lock(engine_->sendMutex_);
+    engine_->used_[size_t(state_->index)] = false;
+    // The slot comes back through the retired queue; if the engine is not rendered
+    // any more it is freed with the engine.
+    static_cast<void>(engine_->send({.kind = Engine::Command::Kind::Detach, .slot = state_}));
 }
 
 bool Performance::downloadBand(const style::Band& band)
 {
-    std::lock_guard lock(engine_->mutex_);
-    state_->downloaded.insert(band.name);
-    return hasPreset(engine_->synth_, engine_->soundFontId_, band.rhythm)
-        && hasPreset(engine_->synth_, engine_->soundFontId_, band.click);
+    std::lock_guard lock(engine_->sendMutex_);
+    mirror_->downloaded.insert(band.name);
+    return engine_->hasPreset(band.rhythm.drums, band.rhythm.program)
+        && engine_->hasPreset(band.click.drums, band.click.program);
 }
 
 bool Performance::unloadBand(const style::Band& band)
 {
-    std::lock_guard lock(engine_->mutex_);
-    return state_->downloaded.erase(band.name) > 0;
+    std::lock_guard lock(engine_->sendMutex_);
+    return mirror_->downloaded.erase(band.name) > 0;
 }
 
 bool Performance::isDownloaded(const std::string& bandName) const
 {
-    std::lock_guard lock(engine_->mutex_);
-    return state_->downloaded.count(bandName) > 0;
+    std::lock_guard lock(engine_->sendMutex_);
+    return mirror_->downloaded.count(bandName) > 0;
 }
 
 void Performance::playSegment(const Segment& segment)
 {
-    auto copy = std::make_shared<const Segment>(segment);
-    std::lock_guard lock(engine_->mutex_);
-    Engine::Slot::Instance inst;
-    inst.segment = std::move(copy);
-    inst.start = state_->pos;
-    inst.keys.assign(inst.segment->noteCount, 0);
-    state_->playing.push_back(std::move(inst));
+    auto* playing = new Engine::Playing{segment, std::vector<uint8_t>(segment.noteCount, 0),
+                                        unitsOfTicks(segment.lengthTicks, segment.ticksPerQuarter)};
+    std::lock_guard lock(engine_->sendMutex_);
+    ++engine_->carried_;
+    if (engine_->send({.kind = Engine::Command::Kind::Play, .slot = state_, .playing = playing}))
+        ++mirror_->playsSent;
 }
 
 void Performance::stopAll()
 {
-    std::lock_guard lock(engine_->mutex_);
-    state_->playing.clear();
-    for (auto part : {style::Part::Rhythm, style::Part::Click}) {
-        fluid_synth_all_notes_off(engine_->synth_, state_->channel(part));
-        fluid_synth_all_sounds_off(engine_->synth_, state_->channel(part));
+    std::lock_guard lock(engine_->sendMutex_);
+    if (engine_->send({.kind = Engine::Command::Kind::Stop, .slot = state_})) {
+        ++mirror_->stopsSent;
+        mirror_->playsSentAtStop = mirror_->playsSent;
     }
 }
 
 int Performance::playingSegments() const
 {
-    std::lock_guard lock(engine_->mutex_);
-    return int(state_->playing.size());
+    std::lock_guard lock(engine_->sendMutex_);
+    const uint64_t counts = state_->publishedCounts.load(std::memory_order_acquire);
+    const uint32_t playsTaken = uint32_t(counts) & kCountMask;
+    const uint32_t stopsTaken = uint32_t(counts >> 28) & kCountMask;
+    const int playing = int(counts >> 56);
+    // A stop not taken yet ends everything sent before it.
+    if (stopsTaken != (mirror_->stopsSent & kCountMask))
+        return int(mirror_->playsSent - mirror_->playsSentAtStop);
+    return playing + int((mirror_->playsSent - playsTaken) & kCountMask);
 }
 
 int64_t Performance::musicTime() const
 {
-    std::lock_guard lock(engine_->mutex_);
-    return state_->pos / kUnitsPerMusicTick;
+    return state_->publishedPos.load(std::memory_order_acquire) / kUnitsPerMusicTick;
 }
 
 void Performance::sendTempo(int64_t musicTime, double tempo)
 {
     const int centi = tempoCenti(tempo);
-    std::lock_guard lock(engine_->mutex_);
     const int64_t pos = std::max<int64_t>(musicTime, 0) * kUnitsPerMusicTick;
-    auto& t = state_->tempos;
-    auto at = std::upper_bound(t.begin(), t.end(), pos, [](int64_t p, const auto& c) { return p < c.pos; });
-    t.insert(at, {pos, centi});
+    std::lock_guard lock(engine_->sendMutex_);
+    if (!engine_->send({.kind = Engine::Command::Kind::Tempo, .slot = state_, .pos = pos, .tempoCenti = centi}))
+        return;
+    auto& m = *mirror_;
+    m.fold(state_->publishedPos.load(std::memory_order_acquire));
+    auto at = std::upper_bound(m.tempos.begin(), m.tempos.end(), pos,
+                               [](int64_t p, const auto& c) { return p < c.pos; });
+    m.tempos.insert(at, {pos, centi});
 }
 
 double Performance::tempo() const
 {
-    std::lock_guard lock(engine_->mutex_);
-    int centi = state_->tempoCenti;
+    std::lock_guard lock(engine_->sendMutex_);
     // Messages whose time has passed take effect at the next block.
-    for (const auto& c : state_->tempos)
-        if (c.pos <= state_->pos)
-            centi = c.tempoCenti;
-    return centi / 100.0;
+    mirror_->fold(state_->publishedPos.load(std::memory_order_acquire));
+    return mirror_->baseTempoCenti / 100.0;
 }
 
 void Performance::setMasterVolume(int32_t mB)
 {
     const int32_t v = std::clamp(mB, kVolumeSilent, kVolumeMax);
-    const float gain = audio::gainFromMillibels(v);
-    std::lock_guard lock(engine_->mutex_);
-    state_->volume = v;
-    state_->gainTarget = gain;
-    if (state_->silent)
-        state_->gainApplied = gain;
+    std::lock_guard lock(engine_->sendMutex_);
+    if (engine_->send({.kind = Engine::Command::Kind::Volume, .slot = state_, .gain = audio::gainFromMillibels(v)}))
+        mirror_->volume = v;
 }
 
 int32_t Performance::masterVolume() const
 {
-    std::lock_guard lock(engine_->mutex_);
-    return state_->volume;
+    std::lock_guard lock(engine_->sendMutex_);
+    return mirror_->volume;
 }
 
 int Performance::channel(style::Part part) const
@@ -457,17 +705,16 @@ int Performance::channel(style::Part part) const
 
 ChannelProgram Performance::program(style::Part part) const
 {
-    std::lock_guard lock(engine_->mutex_);
-    int sfont = 0, bank = 0, preset = 0;
-    const int ch = state_->channel(part);
-    fluid_synth_get_program(engine_->synth_, ch, &sfont, &bank, &preset);
-    return {bank == 128, bank, preset};
+    return unpackProgram(state_->publishedPrograms[size_t(part)].load(std::memory_order_acquire));
 }
 
 void Performance::setDispatchHook(DispatchHook hook)
 {
-    std::lock_guard lock(engine_->mutex_);
-    state_->hook = std::move(hook);
+    auto* carried = hook ? new DispatchHook(std::move(hook)) : nullptr;
+    std::lock_guard lock(engine_->sendMutex_);
+    if (carried)
+        ++engine_->carried_;
+    static_cast<void>(engine_->send({.kind = Engine::Command::Kind::Hook, .slot = state_, .hook = carried}));
 }
 
 } // namespace cad::music

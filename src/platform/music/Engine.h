@@ -7,15 +7,26 @@
 // each block, dispatches every event whose music time falls inside that block. A note
 // therefore starts at the 64-frame block holding its exact frame, whatever the size of
 // the device's buffer and with no system timer involved.
+//
+// Threads: the synthesizer and the state of what plays belong to the audio thread. The
+// user-interface thread never locks them: it sends commands through a lock-free queue,
+// taken at the start of the next block, and keeps its own copy of what its getters
+// answer. Whatever a command carries (a segment copy, a performance's state) is
+// allocated by the sender and comes back through a second queue to be freed by the
+// sender, so the audio thread neither waits, allocates nor frees.
 #pragma once
 
 #include "audio/Source.h"
+#include "audio/SpscQueue.h"
 
+#include <array>
+#include <atomic>
+#include <bitset>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_hashtable_t fluid_settings_t;
@@ -25,6 +36,7 @@ namespace cad::audio { class Mixer; }
 namespace cad::music {
 
 class Performance;
+struct Dispatch;
 
 inline constexpr int kBlockFrames = 64;
 // Performances one engine can hold at the same time.
@@ -60,19 +72,62 @@ public:
 private:
     friend class Performance;
     struct Slot;
-    Engine() = default;
-    void processBlock();
+    struct Playing;
+    // What the user-interface side asks of the audio thread.
+    struct Command {
+        enum class Kind : uint8_t { Attach, Detach, Play, Stop, Tempo, Volume, Hook };
+        Kind kind = Kind::Play;
+        Slot* slot = nullptr;
+        Playing* playing = nullptr;                     // Play
+        std::function<void(const Dispatch&)>* hook = nullptr;  // Hook
+        int64_t pos = 0;                                // Tempo
+        int tempoCenti = 0;                             // Tempo
+        float gain = 1.0f;                              // Volume
+    };
+    struct Retired {
+        enum class Kind : uint8_t { Playing, Slot, Hook } kind = Kind::Playing;
+        void* item = nullptr;
+    };
+    static constexpr size_t kQueueSize = 4096;
+    // Commands taken at the start of one block: bounds the block's time when the user
+    // interface sends in a flood (the rest wait for the next blocks, in order).
+    static constexpr size_t kCommandsPerBlock = 64;
 
-    mutable std::mutex mutex_;  // guards the synthesizer and every performance's state
+    Engine() = default;
+    bool hasPreset(bool drums, int program) const;
+
+    // User-interface side. Sends one command (false when the audio thread has not made
+    // room for a long while: the engine is not being rendered) and frees what came back.
+    bool send(const Command& command);
+    void freeRetired();
+    void freeCarried(const Command& command);
+
+    // Audio side.
+    void processBlock();
+    void takeCommands(size_t limit);
+    void retire(Retired::Kind kind, void* item);
+    void selectVoices(Slot& slot);
+    void publish(Slot& slot);
+
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundFontId_ = -1;
     std::string soundFontPath_;
-    std::vector<Slot*> slots_;  // kMaxPerformances entries, nullptr when free
-    std::vector<float> groups_; // one stereo pair of kBlockFrames per slot
+    std::bitset<128> melodicPresets_, drumPresets_;  // what the SoundFont holds, read once
+
+    // Between callers only (their sends and the copy the getters read); the audio
+    // thread never takes it.
+    mutable std::mutex sendMutex_;
+    std::array<bool, kMaxPerformances> used_{};  // slots given to performances (sender side)
+    size_t carried_ = 0;  // items allocated for the audio thread and not freed yet (sender side)
+    audio::SpscQueue<Command, kQueueSize> commands_;
+    audio::SpscQueue<Retired, kQueueSize> retired_;
+
+    std::array<Slot*, kMaxPerformances> slots_{};  // audio side; nullptr when free
+    float groups_[2 * kMaxPerformances * kBlockFrames] = {};  // one stereo pair per slot
     float block_[kBlockFrames * 2] = {};
     int blockRead_ = kBlockFrames;  // frames of block_ already handed out
-    int64_t frame_ = 0;             // frames rendered into blocks so far
+    std::atomic<int64_t> frame_{0}; // frames rendered into blocks so far
 };
 
 } // namespace cad::music

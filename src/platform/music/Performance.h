@@ -1,6 +1,7 @@
 // A music performance: plays motif and band segments over the engine's synthesizer,
 // with its own music time, tempo map, master volume and "stop all".
-// Every call may come from the user-interface thread while the audio thread renders.
+// Calls come from the user-interface thread (one thread at a time) while the audio
+// thread renders; none of them waits for the audio thread.
 #pragma once
 
 #include "music/Engine.h"
@@ -76,7 +77,7 @@ public:
     ChannelProgram program(style::Part part) const;
     int channel(style::Part part) const;
 
-    // Called on the audio thread for every note sent to the synthesizer.
+    // Called on the audio thread for every note sent to the synthesizer, from the next block on.
     using DispatchHook = std::function<void(const Dispatch&)>;
     void setDispatchHook(DispatchHook hook);
 
@@ -84,9 +85,11 @@ public:
 
 private:
     friend class Engine;
-    Performance(std::shared_ptr<Engine> engine, int slot);
+    struct Mirror;
+    Performance(std::shared_ptr<Engine> engine, Engine::Slot* slot);
     std::shared_ptr<Engine> engine_;
-    Engine::Slot* state_;
+    Engine::Slot* state_;  // the audio thread's state: only its published values are read here
+    std::unique_ptr<Mirror> mirror_;  // what this side sent, for the getters
 };
 
 } // namespace cad::music

@@ -1,17 +1,20 @@
 // The music engine and its performances, rendered into memory: onset timing at many
 // tempos, tempo messages, stop all, master volume, band changes, shared SoundFont.
 #include "audio/Device.h"
+#include "audio/EffectPerformance.h"
 #include "music/Engine.h"
 #include "music/MusicStyle.h"
 #include "music/Performance.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <thread>
 
 using namespace cad;
@@ -645,4 +648,92 @@ TEST(MusicSegment, MotifEventsAreOrderedWithNoteOffsFirst)
         if (e.kind == SegmentEvent::Kind::NoteOn)
             EXPECT_GE(e.velocity, 1);
     EXPECT_EQ(s.lengthTicks, 360u);
+}
+
+// ---------------------------------------------------------------- the audio thread's heap
+
+namespace {
+// Heap use of the threads that ask to be counted, through the C++ allocation functions
+// (every container, shared pointer and sort buffer of the engine goes through them).
+thread_local bool countingHeap = false;
+std::atomic<long> heapCalls{0};
+} // namespace
+
+void* operator new(size_t n)
+{
+    if (countingHeap)
+        heapCalls.fetch_add(1);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t n) { return operator new(n); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept
+{
+    if (countingHeap)
+        heapCalls.fetch_add(1);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept
+{
+    if (countingHeap && p)
+        heapCalls.fetch_add(1);
+    std::free(p);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { operator delete(p); }
+
+// What a screen does while music plays: bands, bars with notes due together, tempo,
+// volume, stop, answer sounds that replace one another or play out, the last
+// reference to each dropped by the screen. The mixer's render, as the audio thread
+// calls it, neither allocates nor frees.
+TEST(AudioThread, RenderingNeitherAllocatesNorFrees)
+{
+    audio::MemoryDevice device;
+    auto engine = Engine::create();
+    ASSERT_TRUE(engine);
+    device.mixer().addSource(engine);
+    auto fx = std::make_shared<audio::EffectPerformance>();
+    device.mixer().addSource(fx);
+    auto a = engine->createPerformance();
+    auto b = engine->createPerformance();
+    int notes = 0;
+    a->setDispatchHook([&notes](const Dispatch& d) { notes += d.noteOn; });
+    style::Motif bar = motif({0, 240, 480, 720, 960, 1200, 1440, 1680}, Part::Rhythm, 200);
+    for (uint32_t t : {0u, 480u, 960u, 1440u})
+        bar.notes.push_back({t, 100, Part::Click, 90});
+    float out[2 * 256];
+    long calls = 0;
+    auto renderCounted = [&](int frames) {
+        for (int done = 0; done < frames; done += 256) {
+            countingHeap = true;
+            device.mixer().render(out, 256);
+            countingHeap = false;
+        }
+        calls += heapCalls.exchange(0);
+    };
+    for (int round = 0; round < 6; ++round) {
+        a->playSegment(Segment::fromBand(band("p" + std::to_string(round), {false, uint8_t(round), 60}, {true, 0, 37})));
+        b->playSegment(Segment::fromBand(band("w", {true, 0, 76}, {true, 0, 37})));
+        a->sendTempo(a->musicTime(), 100 + 40 * round);
+        a->playSegment(Segment::fromMotif(bar, 480));
+        a->playSegment(Segment::fromMotif(bar, 480));  // two at once: notes fall due together
+        b->playSegment(Segment::fromMotif(bar, 480));
+        b->setMasterVolume(-300 * round);
+        auto sound = std::make_shared<audio::Sound>();
+        sound->samples.assign(size_t(kRate / 20) * 2, 0.1f);
+        fx->play(std::move(sound));  // the voice holds the only reference
+        renderCounted(int(kRate / 10));
+        fx->play(std::make_shared<const audio::Sound>(audio::Sound{std::vector<float>(4000, 0.2f)}));
+        renderCounted(int(kRate));  // the bars and the sound play to their end
+        if (round % 2)
+            a->stopAll();
+    }
+    EXPECT_GT(notes, 60);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(a->playingSegments(), 0);
 }

@@ -3,6 +3,7 @@
 // game button with the mouse, answered with the keys and played until the
 // clock runs out; a one-player score is then found in its game's table, and a
 // two-player game ends on the result screen.
+#include "JourneyPlay.h"
 #include "JourneySupport.h"
 
 #include "games/Form_jeux.h"
@@ -18,11 +19,6 @@ using namespace cad::forms;
 using namespace cad::testing;
 
 namespace {
-
-// Row and column of each cell of the answer grid (the listen-again cell first).
-constexpr std::pair<int, int> kPlaces[cad::games::kCellCount] = {
-    {2, 1}, {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0},
-    {2, 2}, {3, 0}, {3, 1}, {3, 2}, {4, 0}, {4, 1}, {4, 2}};
 
 struct Ending {
     QString screen;
@@ -65,32 +61,6 @@ protected:
         return get<Form_choix_rythme>();
     }
 
-    // A key as the window system delivers it: to the control that has the focus.
-    static void press(Form& screen, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-    {
-        QWidget* target = screen.focusWidget() ? screen.focusWidget() : &screen;
-        QTest::keyClick(target, Qt::Key(key), mods);
-        QCoreApplication::processEvents();
-    }
-
-    // Walks a player's cursor to a cell with that player's keys, then validates.
-    static void answer(Form_jeux& f, int player, int cell)
-    {
-        const bool one = player == 1;
-        const auto mods = one ? Qt::NoModifier : Qt::KeypadModifier;
-        for (int step = 0; step < 12 && f.cursorCell(player) != cell; ++step) {
-            const auto [row, column] = kPlaces[*f.cursorCell(player)];
-            const auto [toRow, toColumn] = kPlaces[cell];
-            if (row != toRow)
-                press(f, row < toRow ? (one ? Qt::Key_Down : Qt::Key_2) : (one ? Qt::Key_Up : Qt::Key_5), mods);
-            else
-                press(f, column < toColumn ? (one ? Qt::Key_Right : Qt::Key_3) : (one ? Qt::Key_Left : Qt::Key_1),
-                      mods);
-        }
-        EXPECT_EQ(f.cursorCell(player), cell);
-        press(f, one ? Qt::Key_Space : Qt::Key_0, mods);
-    }
-
     // "Jouer/Rejouer", `rights` questions answered right (by the players in
     // turn), then the clock runs out.
     void play(Form_jeux& f, int rights, bool two)
@@ -99,7 +69,7 @@ protected:
         ASSERT_TRUE(f.Timer2->Enabled());
         for (int i = 0; i < rights; ++i) {
             const int player = two ? 1 + i % 2 : 1;
-            answer(f, player, f.Label_question->Caption().toInt());
+            answerGame(f, player, f.Label_question->Caption().toInt());
             ASSERT_TRUE(f.Label_vrai->Visible()) << "answer " << i;
             clock->advance(2000);
         }

@@ -5,6 +5,7 @@
 // result naming the winner; the player quits. The program is then started
 // again, as a new process in the same game folder, and the menu's first score
 // button shows the same table. Screens are saved as PNG in $CAD_SHOTS when set.
+#include "JourneyPlay.h"
 #include "JourneySupport.h"
 
 #include "games/Form_jeux.h"
@@ -28,16 +29,6 @@ namespace {
 
 const char* const kFolderVariable = "CAD_SCORES_JOURNEY_FOLDER";
 const QString kPlayer = QString::fromUtf8("Zoé");
-
-// Place of a cell of the games grid: row and column (the listen-again cell,
-// 0, sits in the middle of the third row).
-QPoint place(int cell)
-{
-    static const QPoint places[cad::games::kCellCount] = {
-        {1, 2}, {0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {2, 2},
-        {0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}};
-    return places[cell];
-}
 
 class ScoresJourney : public JourneyTest {
 protected:
@@ -72,14 +63,6 @@ protected:
         });
     }
 
-    static void shoot(Form& screen, const char* name)
-    {
-        const QString shots = qEnvironmentVariable("CAD_SHOTS");
-        if (!shots.isEmpty() && QDir().mkpath(shots))
-            screen.grab().save(shots + "/" + name);
-    }
-
-
     // A game button of the menu, clicked: the games screen comes up for the game.
     Form_jeux& launch(Form_choix_rythme& menu, const char* button)
     {
@@ -90,26 +73,11 @@ protected:
         return f;
     }
 
-    static void press(Form& screen, int key)
-    {
-        QWidget* target = screen.focusWidget() ? screen.focusWidget() : &screen;
-        QTest::keyClick(target, Qt::Key(key));
-    }
-
     // Player 1 walks to the asked cell with the arrow keys and answers with
     // Space; the next question comes 2 seconds later.
     void answerRight(Form_jeux& f)
     {
-        const int asked = f.Label_question->Caption().toInt();
-        for (int steps = 0; steps < 8 && f.cursorCell(1) != asked; ++steps) {
-            const QPoint from = place(f.cursorCell(1).value_or(0)), to = place(asked);
-            press(f, from.y() < to.y()   ? Qt::Key_Down
-                     : from.y() > to.y() ? Qt::Key_Up
-                     : from.x() < to.x() ? Qt::Key_Right
-                                         : Qt::Key_Left);
-        }
-        ASSERT_EQ(f.cursorCell(1), asked) << "the cursor reaches the asked cell";
-        press(f, Qt::Key_Space);
+        answerGame(f, 1, f.Label_question->Caption().toInt());
         EXPECT_TRUE(f.Label_vrai->Visible()) << "a right answer";
         clock->advance(2000);
         QCoreApplication::processEvents();

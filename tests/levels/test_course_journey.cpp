@@ -2,13 +2,12 @@
 // a new player, the menu, level 1a played with the arrow keys and Space to
 // 1000 points, level 1b unlocked, quit; then the program started again and
 // level 1b still open for that player.
+#include "JourneyPlay.h"
 #include "JourneySupport.h"
 
 #include "exercise/Form_resultat.h"
 #include "exercise/Form_rythme.h"
 #include "menu/Form_choix_rythme.h"
-
-#include <QTest>
 
 using namespace cad::forms;
 using namespace cad::testing;
@@ -32,29 +31,6 @@ protected:
             previous(shown);
         });
     }
-
-    // A key as the window system delivers it: to the control that has the focus.
-    static void press(Form& screen, int key)
-    {
-        QWidget* target = screen.focusWidget() ? screen.focusWidget() : &screen;
-        QTest::keyClick(target, Qt::Key(key));
-    }
-
-    // The way from the red frame to the cell of an answer slot of level 1a
-    // (slots 6, 7, 8: the bottom row), as the player walks it.
-    static std::vector<int> keysTo(int from, int slot)
-    {
-        std::vector<int> keys;
-        const int to = slot + 1;
-        if (from <= 6)
-            keys.push_back(Qt::Key_Down);
-        const int column = (from - 1) % 3, target = (to - 1) % 3;
-        for (int c = column; c < target; ++c)
-            keys.push_back(Qt::Key_Right);
-        for (int c = column; c > target; --c)
-            keys.push_back(Qt::Key_Left);
-        return keys;
-    }
 };
 
 } // namespace
@@ -76,7 +52,7 @@ TEST_F(CourseJourney, LevelOneAToAThousandPointsOpensLevelOneBForGood)
     // after a right answer the next question comes 2 seconds later.
     for (int answers = 0; answers < 40 && results.empty(); ++answers) {
         const int slot = ex.control<Label>("Label_question").Caption().toInt();
-        for (int key : keysTo(ex.cursorCell(), slot))
+        for (int key : levelOneAKeys(ex.cursorCell(), slot))
             press(ex, key);
         press(ex, Qt::Key_Space);
         clock->advance(2000);

@@ -18,6 +18,7 @@
 #include "startup/ProgramFile.h"
 #include "startup/Form_traduction.h"
 
+#include <QDir>
 #include <QFile>
 #include <map>
 #include <optional>
@@ -82,7 +83,9 @@ protected:
         startup::setProgramFile({});
     }
 
-    QString path(const QString& name) const { return folder.filePath(name); }
+    // A file of the game folder: the current folder, the test's own unless a
+    // second start of the program moved into the first one's.
+    QString path(const QString& name) const { return QDir::current().filePath(name); }
 
     QByteArray bytes(const QString& name) const
     {

@@ -1,6 +1,6 @@
 // The whole game as a player meets it, on a real display, in a game folder of
 // its own: two players made (one with a password), the language switched,
-// level 1a climbed to 1b, the exercise's options panel changed, a one-player
+// level 1a climbed to 1b, every setting of the exercise's options panel changed, a one-player
 // game of each series played to its end and its score entered, a game for
 // two, the listening catalogue browsed, a change of player and a login with
 // the password; every level, score and setting is then checked to be there,
@@ -18,6 +18,7 @@
 #include "listen/Form_ecouter.h"
 #include "listen/ListenPages.h"
 #include "menu/Form_choix_rythme.h"
+#include "options/PanelLayout.h"
 #include "texts/TextTable.h"
 #include "texts/Texts.h"
 
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cstdio>
@@ -186,6 +188,89 @@ protected:
         EXPECT_TRUE(menu.isVisible());
     }
 
+    // The exercise's options panel open, with its check boxes (the sound switches).
+    static std::vector<CheckBox*> switches(Form_rythme& ex)
+    {
+        std::vector<CheckBox*> out;
+        for (CheckBox* box : ex.Picture_option->findChildren<CheckBox*>())
+            if (box->isVisibleTo(ex.Picture_option) && box->objectName().startsWith("Check_"))
+                out.push_back(box);
+        return out;
+    }
+
+    // Every setting of the exercise's options panel changed as a player does:
+    // another theme, the mascot, countdown and score hidden, each sound switch
+    // turned over, a volume and a duration typed, the tempo raised on its
+    // spin's arrow, another instrument; the panel closed.
+    void changeEverySetting(Form_choix_rythme& menu)
+    {
+        click(menuLabel(menu, "Label_1b").widget());
+        Form_rythme& ex = get<Form_rythme>();
+        ASSERT_TRUE(ex.isVisible());
+        click(ex.Label_option->widget());
+        ASSERT_TRUE(ex.Picture_option->Visible()) << "the options panel opens";
+        const Row was = record(kFirst);
+        ASSERT_NE(was.at("fond"), "cowboy");
+        click(&ex.control<Image>("Image_cowboy"));
+        for (const char* no : {"Option_MN", "Option_CN", "Option_RN"})
+            click(&ex.control<OptionButton>(no));
+        const std::vector<CheckBox*> boxes = switches(ex);
+        EXPECT_EQ(boxes.size(), 16u) << "two sound switches for each of the eight themes";
+        std::map<std::string, std::string> turned;
+        for (CheckBox* box : boxes) {
+            const int before = box->Value();
+            click(box);
+            EXPECT_EQ(box->Value(), 1 - before) << box->objectName().toStdString();
+            turned[box->objectName().mid(6).toLower().toStdString()] = std::to_string(box->Value());
+        }
+        type(&ex.control<TextBox>("EDIT_Volume"), "70");
+        QTest::keyClick(&ex.control<TextBox>("EDIT_Volume"), Qt::Key_Return);
+        type(&ex.control<TextBox>("Text_chrono"), "45");
+        QTest::keyClick(&ex.control<TextBox>("Text_chrono"), Qt::Key_Return);
+        UpDown& tempo = ex.control<UpDown>("UpDown_Tempo");
+        const int tempoWas = tempo.Value();
+        for (int i = 0; i < 3; ++i)
+            click(tempo.upArrow());
+        click(&ex.control<Image>("Image_instrument_7"));
+        shoot(ex, "whole_Form_rythme_options.png");
+        click(&ex.control<Image>("Image_cacher_options"));
+        EXPECT_FALSE(ex.Picture_option->Visible());
+
+        const Row now = record(kFirst);
+        std::map<std::string, std::string> expected = {
+            {"fond", "cowboy"}, {"balancino", "0"}, {"compteur", "0"}, {"reponse", "0"}, {"volume", "70"},
+            {"chrono", "45"},   {"tempo", std::to_string(tempoWas + 3)}, {"instruments", "7"}};
+        expected.insert(turned.begin(), turned.end());
+        for (const auto& [field, value] : expected)
+            EXPECT_EQ(now.at(field), value) << field;
+        for (const auto& [field, value] : was)
+            if (!expected.count(field))
+                EXPECT_EQ(now.at(field), value) << field << " is no setting of the panel";
+        click(ex.Image_retour->widget());
+        EXPECT_TRUE(menu.isVisible());
+    }
+
+    // The options panel as the player finds it on the exercise screen.
+    void lookAtPanel(Form_choix_rythme& menu, std::vector<QString>& seen)
+    {
+        click(menuLabel(menu, "Label_1a").widget());
+        Form_rythme& ex = get<Form_rythme>();
+        click(ex.Label_option->widget());
+        if (!ex.Picture_option->Visible()) {
+            ADD_FAILURE() << "the options panel opens";
+            return;
+        }
+        for (const char* spin : {"UpDown_Volume", "UpDown_Tempo", "UpDown_chrono"})
+            seen.push_back(QString("panel %1: %2").arg(spin).arg(ex.control<UpDown>(spin).Value()));
+        for (const char* option : {"Option_MO", "Option_MN", "Option_CO", "Option_CN", "Option_RO", "Option_RN"})
+            seen.push_back(QString("panel %1: %2").arg(option).arg(ex.control<OptionButton>(option).Value()));
+        for (CheckBox* box : switches(ex))
+            seen.push_back(QString("panel %1: %2").arg(box->objectName()).arg(box->Value()));
+        seen.push_back(QString("panel instrument: %1").arg(ex.LIST_Bands->ListIndex()));
+        click(&ex.control<Image>("Image_cacher_options"));
+        click(ex.Image_retour->widget());
+    }
+
     // What the player finds from the menu, one line each: the language, the
     // level buttons open, the three tables played (from their score buttons),
     // and the player's record.
@@ -208,11 +293,18 @@ protected:
             click(s.Image_cacher_options->widget());
             flushDeletes();
         }
+        for (const auto& [column, value] : record(player))
+            seen.push_back(QString("record %1: %2").arg(column.c_str(), value.c_str()));
+        lookAtPanel(menu, seen);
+        return seen;
+    }
+
+    Row record(const QString& player) const
+    {
         for (const Row& r : rows())
             if (QString::fromStdString(r.at("Nom")) == player)
-                for (const auto& [column, value] : r)
-                    seen.push_back(QString("record %1: %2").arg(column.c_str(), value.c_str()));
-        return seen;
+                return r;
+        return {};
     }
 
     static std::vector<QString> startingWith(const std::vector<QString>& lines, const QString& head)
@@ -250,6 +342,10 @@ TEST_F(WholeGameJourney, EverythingAPlayerDidIsThereAfterAChangeOfPlayerAndARest
     climbLevelOneA(menu);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(menuLabel(menu, "Label_1b").Enabled());
+
+    // Every setting of the exercise's options panel.
+    changeEverySetting(menu);
+    ASSERT_FALSE(HasFatalFailure());
 
     // One game of each series for one player, its score entered in its table.
     for (const SeriesGame& g : kSeriesGames) {
@@ -289,7 +385,10 @@ TEST_F(WholeGameJourney, EverythingAPlayerDidIsThereAfterAChangeOfPlayerAndARest
         EXPECT_TRUE(shown[0].startsWith(QString(g.scoreButton) + ": 1. " + kFirst + " :")) << shown[0].toStdString();
         EXPECT_TRUE(shown[1].contains("2. *****************")) << "one score in " << g.scoreButton;
     }
-    EXPECT_TRUE(std::count(before.begin(), before.end(), "record jeu_binaire: 1b") == 1);
+    for (const char* held : {"record jeu_binaire: 1b", "record fond: cowboy", "record volume: 70", "record chrono: 45",
+                             "record instruments: 7", "panel UpDown_Volume: 70", "panel UpDown_chrono: 45",
+                             "panel Option_MN: 1", "panel Option_CN: 1", "panel Option_RN: 1", "panel instrument: 7"})
+        EXPECT_EQ(std::count(before.begin(), before.end(), QString(held)), 1) << held;
 
     // The other player: none of the first player's progress.
     click(menu.Image_retour->widget());

@@ -62,6 +62,9 @@ wait_for() { for _ in $(seq 1 100); do [ -n "$(shown "$1")" ] && return 0; sleep
 wait_gone() { for _ in $(seq 1 50); do [ -z "$(shown "$1")" ] && return 0; sleep 0.1; done; return 1; }
 running() { kill -0 "$pid" 2>/dev/null; }
 settle() { sleep 0.6; }
+# Waits up to 10 s for the program to end after a close (a slow build takes
+# time to unload its screens); it may also stay, where a close does nothing.
+let_end() { for _ in $(seq 1 50); do running || return 0; sleep 0.2; done; }
 
 # Clicks at x, y inside the first window of size WxH.
 click_in() {
@@ -222,10 +225,10 @@ journey)
   [ -z "$(shown $PLAYER)$(shown $HOLDER)" ] || fail "Alt+Tab reached the player screen or the record holder"
 
   say "A close from the desktop on the backdrop, Alt+F4 on the menu: the game's quit, or nothing"
-  "$closer" "$(shown $BACKDROP | head -n 1)"; settle
+  "$closer" "$(shown $BACKDROP | head -n 1)"; settle; let_end
   if running; then
     above $MENU $BACKDROP || fail "closing the backdrop left the menu covered or gone"
-    keys_on $MENU alt+F4
+    keys_on $MENU alt+F4; let_end
     if running; then
       above $MENU $BACKDROP || fail "Alt+F4 on the menu left it covered or gone"
     fi

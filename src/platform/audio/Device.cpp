@@ -38,6 +38,9 @@ SdlDevice::~SdlDevice()
 bool SdlDevice::open(const SdlDeviceOptions& options, std::string* error)
 {
     close();
+    // SDL would otherwise catch SIGINT and SIGTERM for an event queue the
+    // program never reads, and a desktop's logout could no longer end it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error)
             *error = SDL_GetError();

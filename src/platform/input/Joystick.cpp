@@ -17,6 +17,9 @@ std::optional<Axis> axisAtOffset(int offset)
 bool initialize()
 {
     static const bool ok = [] {
+        // SDL would otherwise catch SIGINT and SIGTERM for an event queue the
+        // program never reads, and a desktop's logout could no longer end it.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
             return false;
         // The state is read by polling: no event queue fills up unread.

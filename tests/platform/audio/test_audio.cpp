@@ -1,5 +1,7 @@
 // The audio layer: WAV decoding, the mixer and its limiter, sound-effect performances,
 // the memory device and the SDL device on the dummy driver.
+#include "EndsOnSignal.h"
+
 #include "audio/Device.h"
 #include "audio/EffectPerformance.h"
 #include "audio/Wav.h"
@@ -375,3 +377,18 @@ TEST_P(SdlDeviceFormats, RunsOnTheDummyDriver)
 
 INSTANTIATE_TEST_SUITE_P(Formats, SdlDeviceFormats, ::testing::Values(SampleFormat::F32, SampleFormat::S16),
                          [](const auto& info) { return std::string(info.param == SampleFormat::F32 ? "F32" : "S16"); });
+
+// Opening the device leaves the program's signals alone: SIGTERM from a
+// desktop's logout and SIGINT from a terminal still end it.
+TEST(SdlDeviceSignals, TheProgramStillEndsOnSigtermAndSigint)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string outcome = cad::testing::endsOnSignalAfter(
+            [] {
+                static SdlDevice device;
+                return device.open({SampleFormat::F32, 512}, nullptr);
+            },
+            signal);
+        EXPECT_EQ(outcome, "") << "signal " << signal;
+    }
+}

@@ -1,5 +1,7 @@
 // Game controllers: the axis, hat and button rules, and the polling and notifications of
 // a chosen controller, on SDL's virtual joystick.
+#include "EndsOnSignal.h"
+
 #include "input/Joystick.h"
 
 #include <SDL.h>
@@ -331,4 +333,12 @@ TEST(JoystickOpen, UnknownControllerIsNoDevice)
     JoyState s;
     EXPECT_EQ(j.readState(s), ReadResult::NoDevice);
     EXPECT_EQ(j.capabilities().buttons, 0);
+}
+
+// Starting the controllers leaves the program's signals alone: SIGTERM from a
+// desktop's logout and SIGINT from a terminal still end it.
+TEST(JoystickSignals, TheProgramStillEndsOnSigtermAndSigint)
+{
+    for (const int signal : {SIGTERM, SIGINT})
+        EXPECT_EQ(cad::testing::endsOnSignalAfter([] { return initialize(); }, signal), "") << "signal " << signal;
 }

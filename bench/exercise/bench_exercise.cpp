@@ -5,6 +5,7 @@
 // menu, the exercise screen and the games screen loaded.
 // Usage: bench_exercise [--period FRAMES]   (the program's period by default; SDL's
 // dummy driver unless another is set)
+#include "../support/BenchGameFolder.h"
 #include "../support/BenchSupport.h"
 #include "audio/Device.h"
 #include "exercise/Form_rythme.h"
@@ -110,10 +111,9 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--period") == 0)
             period = std::max(16, std::atoi(argv[i + 1]));
     QApplication app(argc, argv);
-    QTemporaryDir game;
-    if (!game.isValid() || !QDir::setCurrent(game.path()))
+    cad::bench::GameFolder game(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"));
+    if (!game.isValid())
         return 1;
-    QFile::copy(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"), game.filePath("rythme.sty"));
     forms::setEndAction([] {});
     forms::setMsgBoxHandler([](const QString& text, const QString&) {
         std::printf("message: %s\n", qPrintable(text));

@@ -5,6 +5,7 @@
 // players press within the same 10 ms, and the CPU a running two-player game
 // costs over 10 seconds with no input.
 // Usage: cad_games_bench [--cpu-seconds N]   (runs under SDL_AUDIODRIVER=dummy too)
+#include "../support/BenchGameFolder.h"
 #include "audio/Device.h"
 #include "audio/Mixer.h"
 #include "audio/Wav.h"
@@ -101,12 +102,9 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--cpu-seconds") == 0)
             cpuSecondsWanted = std::max(1, std::atoi(argv[i + 1]));
-    QTemporaryDir game;
-    if (!game.isValid() || !QDir::setCurrent(game.path()) ||
-        !QFile::copy(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"), QStringLiteral("rythme.sty"))) {
-        std::fprintf(stderr, "no game folder with the style\n");
+    cad::bench::GameFolder game(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"));
+    if (!game.isValid())
         return 1;
-    }
     forms::setEndAction([] {});
     forms::setMsgBoxHandler([](const QString& text, const QString&) {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));

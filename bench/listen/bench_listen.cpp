@@ -4,6 +4,7 @@
 // started) and the screen painted, over every page of the three series in
 // turn; and the screen's opening from the menu. Goal: a page under 30 ms.
 //   bench_listen [--rounds N]
+#include "../support/BenchGameFolder.h"
 #include "../support/BenchSupport.h"
 #include "forms/Form.h"
 #include "forms/Runtime.h"
@@ -25,14 +26,9 @@
 
 using namespace cad::forms;
 
+using cad::bench::flushDeletes;
 using cad::bench::measure;
 using cad::bench::print;
-
-namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,11 +37,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const int rounds = cad::bench::roundsArg(argc, argv, 22 * 5);
     setEndAction([] {});
-    QTemporaryDir game;
-    if (!game.isValid() || !QDir::setCurrent(game.path()))
-        return 1;
     // The screen loads the style from the game folder, as the game does.
-    QFile::copy(QCoreApplication::applicationDirPath() + "/../../rythme.sty", game.filePath("rythme.sty"));
+    cad::bench::GameFolder game(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"));
+    if (!game.isValid())
+        return 1;
     cad::shell::setScreenSize(1024, 768);
 
     Form_nouveau_joueur& h = get<Form_nouveau_joueur>();

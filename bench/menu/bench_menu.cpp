@@ -3,6 +3,7 @@
 // figure pictures decoded and shown, the tempo sent, the exercise screen
 // shown), in a temporary game folder with one player.
 //   bench_menu [--rounds N]
+#include "../support/BenchGameFolder.h"
 #include "../support/BenchSupport.h"
 #include "exercise/Form_rythme.h"
 #include "forms/Form.h"
@@ -30,14 +31,9 @@
 
 using namespace cad::forms;
 
+using cad::bench::flushDeletes;
 using cad::bench::measure;
 using cad::bench::print;
-
-namespace {
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -46,11 +42,10 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const int rounds = cad::bench::roundsArg(argc, argv, 30);
     setEndAction([] {});
-    QTemporaryDir game;
-    if (!game.isValid() || !QDir::setCurrent(game.path()))
-        return 1;
     // The exercise screen loads the style from the game folder, as the game does.
-    QFile::copy(QCoreApplication::applicationDirPath() + "/../../rythme.sty", game.filePath("rythme.sty"));
+    cad::bench::GameFolder game(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"));
+    if (!game.isValid())
+        return 1;
     cad::startup::setPasswordIterations(1000);
     Form_accueil::setLockBackendFactory([] { return std::make_unique<cad::shell::NoKeyboardLocks>(); });
     cad::shell::setScreenSize(1024, 768);

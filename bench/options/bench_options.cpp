@@ -6,6 +6,7 @@
 // player table, the style), with a real record save at each closing. Runs in a
 // temporary game folder; headless: QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy.
 //   bench_options [-platform offscreen|xcb] [--rounds N]
+#include "../support/BenchGameFolder.h"
 #include "../support/BenchSupport.h"
 #include "exercise/Form_rythme.h"
 #include "forms/Form.h"
@@ -77,10 +78,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const int rounds = cad::bench::roundsArg(argc, argv, 16);
     setEndAction([] {});
-    QTemporaryDir game;
-    if (!game.isValid() || !QDir::setCurrent(game.path()))
+    cad::bench::GameFolder game(QStringLiteral(CAD_SOURCE_DIR "/resources/rythme.sty"));
+    if (!game.isValid())
         return 1;
-    QFile::copy(QStringLiteral(CAD_RESOURCES_ROOT "/rythme.sty"), game.filePath("rythme.sty"));
 
     // What "Suivant" loads: the menu, the backdrop, the exercise screen (and
     // through its theme the games screen), for a new player.

@@ -2,7 +2,8 @@
 # The real program on a virtual X screen with a window manager (openbox),
 # driven with xdotool as a player on a desktop would: Alt+Tab and Alt+F4 on
 # every start-up screen, clicks on the screens behind a modal one and on the
-# backdrop, and another program holding the player file during "Valider".
+# backdrop, another program holding the player file during "Valider", and
+# SIGTERM, as a logout sends, once a player plays.
 # After each, the program must be usable or have ended cleanly, and the player
 # file must hold exactly the players validated, with their own passwords.
 #
@@ -252,6 +253,26 @@ quit)
   players Ana=secret1 Bo=pw2 || fail "the player file changed on quitting"
   ;;
 
+logout)
+  # SIGTERM, as a desktop's logout sends, ends the program once a player plays
+  # and the sound has started; the player file stays as it was.
+  start
+  wait_for $PLAYER || fail "the player screen did not come up"
+  click_in $PLAYER 146 78
+  list=$(other_window) || fail "the player list did not drop down"
+  xdotool mousemove --window "$list" 40 8 click 1; settle
+  type_in $PLAYER 146 133 secret1
+  click_in $PLAYER 246 168
+  wait_for $MENU || fail "the menu did not come up"
+  kill -TERM "$pid"
+  let_end
+  running && fail "SIGTERM on the menu did not end the program"
+  # Waited for here, not in a subshell: only this shell can read its status.
+  wait "$pid"; status=$?
+  [ "$status" = 143 ] || fail "SIGTERM on the menu: status $status, not an end by the signal"
+  players Ana=secret1 Bo=pw2 || fail "the player file changed at the logout"
+  ;;
+
 warning)
   # A narrow screen: the width warning; Alt+Tab keeps it, Alt+F4 is its "Ok!".
   start
@@ -289,6 +310,8 @@ run 1024x768 journey
 cp "$work/game-journey/JOUEURS.MDB" "$work/JOUEURS.MDB" 2>/dev/null || true
 mkdir -p "$work/game-quit" && cp "$work/JOUEURS.MDB" "$work/game-quit/" 2>/dev/null || true
 run 1024x768 quit
+mkdir -p "$work/game-logout" && cp "$work/JOUEURS.MDB" "$work/game-logout/" 2>/dev/null || true
+run 1024x768 logout
 run 640x480 warning
 run 1024x768 damaged
 exit $result

@@ -115,11 +115,13 @@ start() {
   ./cadencello -platform xcb > "$work/program-$mode.log" 2>&1 &
   pid=$!
 }
-# Waits for the program to end; prints its exit status.
-ended() {
+# Waits up to 10 s for the program to end and sets status to its exit status,
+# or to "running". Called in this shell, never in $( ): a subshell cannot wait
+# for the program, and would read no status for one that ended late.
+await_end() {
   for _ in $(seq 1 100); do running || break; sleep 0.1; done
-  if running; then echo "running"; return; fi
-  wait "$pid"; echo $?
+  if running; then status=running; return; fi
+  wait "$pid"; status=$?
 }
 
 PLAYER=293x190 HOLDER=293x156 BOX=426x161 MENU=800x600 BACKDROP=1024x768 WARNING=247x177
@@ -234,7 +236,7 @@ journey)
       above $MENU $BACKDROP || fail "Alt+F4 on the menu left it covered or gone"
     fi
   fi
-  status=$(ended)
+  await_end
   case $status in
     running) kill -KILL "$pid"; wait "$pid" 2>/dev/null ;;
     0) ;;
@@ -248,7 +250,7 @@ quit)
   start
   wait_for $PLAYER || fail "the player screen did not come up"
   keys_on $PLAYER alt+F4
-  status=$(ended)
+  await_end
   [ "$status" = 0 ] || fail "Alt+F4 on the player screen: status $status, not a clean end"
   players Ana=secret1 Bo=pw2 || fail "the player file changed on quitting"
   ;;
@@ -265,10 +267,7 @@ logout)
   click_in $PLAYER 246 168
   wait_for $MENU || fail "the menu did not come up"
   kill -TERM "$pid"
-  let_end
-  running && fail "SIGTERM on the menu did not end the program"
-  # Waited for here, not in a subshell: only this shell can read its status.
-  wait "$pid"; status=$?
+  await_end
   [ "$status" = 143 ] || fail "SIGTERM on the menu: status $status, not an end by the signal"
   players Ana=secret1 Bo=pw2 || fail "the player file changed at the logout"
   ;;
@@ -280,7 +279,7 @@ warning)
   keys_on $WARNING alt+Tab
   [ -n "$(shown $WARNING)" ] && running || fail "Alt+Tab lost the width warning"
   keys_on $WARNING alt+F4
-  status=$(ended)
+  await_end
   [ "$status" = 0 ] || fail "Alt+F4 on the width warning: status $status"
   grep -q Change_res.txt "$work/opened" 2>/dev/null || fail "Alt+F4 did not open the advice as Ok! does"
   ;;
@@ -292,7 +291,7 @@ damaged)
   report=$(other_window) || fail "no message for the damaged player file"
   shot 01-damaged-file
   timeout 3 xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers Return
-  status=$(ended)
+  await_end
   case $status in 0|running) fail "ended on an error with status $status" ;; esac
   ;;
 esac

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,39 +39,91 @@ void check(bool ok, const char* what)
         ++failures;
 }
 
-// Lets the events the X server holds for us arrive, until `done` or the time is up.
-bool pump(const std::function<bool()>& done = {}, int ms = 400)
+// How long the journey waits for anything it waits for: the window shown, a
+// key or a click reaching the screen. Generous, so that a busy machine only
+// makes the journey slower; a step that passes returns as soon as it happens.
+constexpr int kDeadlineMs = 60000;
+
+// Lets the events the X server holds for us arrive until `done`; false when
+// the deadline passed first.
+bool waitUntil(const std::function<bool()>& done)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) {
+    while (!done()) {
+        if (t.elapsed() > kDeadlineMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done && done())
-            return true;
     }
-    return !done || done();
+    return true;
 }
 
-void xdotool(const QStringList& args)
+// Counts the keys and mouse buttons the window system delivers to the
+// program's windows, released: once a count has grown by what was sent, the
+// screen has handled it (the window hands the event to its control before the
+// count is read again).
+class Delivered final : public QObject {
+public:
+    int keys = 0;
+    int clicks = 0;
+
+protected:
+    bool eventFilter(QObject* to, QEvent* e) override
+    {
+        if (to->isWindowType() && e->spontaneous()) {
+            if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+                ++keys;
+            else if (e->type() == QEvent::MouseButtonRelease)
+                ++clicks;
+        }
+        return false;
+    }
+};
+
+Delivered* delivered = nullptr;
+
+int xdotool(const QStringList& args)
 {
-    QProcess::execute(QStringLiteral("xdotool"), args);
+    return QProcess::execute(QStringLiteral("xdotool"), args);
 }
 
-// Keys as the keyboard sends them to the focused window.
+// The screen shown on the display and holding the keyboard's focus.
+bool ready(Form_jeux& f)
+{
+    if (!waitUntil([&] { return f.isVisible() && f.windowHandle() && f.windowHandle()->isExposed(); }))
+        return false;
+    if (QGuiApplication::focusWindow() != f.windowHandle())
+        xdotool({"windowactivate", QString::number(f.winId())});
+    return waitUntil([&] { return QGuiApplication::focusWindow() == f.windowHandle(); });
+}
+
+// Keys as the keyboard sends them to the focused window, each waited for until
+// the screen has taken all of its keys ("shift+Left" is two).
 void keys(Form_jeux& f, const QStringList& names)
 {
-    xdotool({"windowfocus", "--sync", QString::number(f.winId())});
+    if (!ready(f))
+        return check(false, "the games screen takes the keys");
     for (const QString& name : names) {
-        xdotool({"key", "--delay", "30", name});
-        pump({}, 300);
+        const int until = delivered->keys + int(name.count('+')) + 1;
+        xdotool({"key", name});
+        if (!waitUntil([&] { return delivered->keys >= until; }))
+            check(false, qPrintable("the key " + name + " reaches the games screen"));
     }
 }
 
-void clickOn(forms::Control& c)
+// A click in the middle of a control, placed in the screen's own window (the
+// window system finds it wherever the window manager put the window), waited
+// for until the screen has handled it.
+void clickOn(Form_jeux& f, forms::Control& c)
 {
-    const QPoint p = c.widget()->mapToGlobal(c.widget()->rect().center());
-    xdotool({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y()), "click", "1"});
-    pump({}, 300);
+    if (!ready(f))
+        return check(false, "the games screen takes the mouse");
+    const QPoint p = c.widget()->mapTo(&f, c.widget()->rect().center());
+    const int until = delivered->clicks + 1;
+    xdotool({"mousemove", "--window", QString::number(f.winId()), QString::number(p.x()), QString::number(p.y()),
+             "click", "1"});
+    if (!waitUntil([&] { return delivered->clicks >= until; }))
+        check(false, "the click reaches the games screen");
 }
 
 } // namespace
@@ -78,6 +132,9 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Cadencello");
+    Delivered counts;
+    delivered = &counts;
+    app.installEventFilter(&counts);
     if (argc < 2) {
         std::fprintf(stderr, "usage: games_journey <source folder> [screenshot folder]\n");
         return 2;
@@ -119,9 +176,8 @@ int main(int argc, char** argv)
     row.pool = {1, 14};
     games::launchGame(row, menu.menu(), testing::drawsInOrder(14));
     Form_jeux& f = forms::get<Form_jeux>();
-    pump([&] { return f.isVisible(); }, 3000);
-    check(f.isVisible(), "the games screen is shown for one player");
-    clickOn(*f.question);
+    check(ready(f), "the games screen is shown for one player");
+    clickOn(f, *f.question);
     check(f.Timer2->Enabled(), "\"Jouer/Rejouer\" starts the game");
     check(f.Label_question->Caption() == "10", "the first question asks cell 10");
     keys(f, {"Down"});
@@ -147,10 +203,10 @@ int main(int argc, char** argv)
     row = *games::gameButton("LabelB4");
     row.pool = {470, 14};
     games::launchGame(row, menu.menu(), testing::drawsInOrder(14));
-    pump({}, 300);
+    check(ready(f), "the games screen is shown for two players");
     // The duration box still holds the one-player game's 300 seconds; a shorter game.
     f.Text_chrono->setText("20");
-    clickOn(*f.question);
+    clickOn(f, *f.question);
     check(f.Label_timer->Caption() == "20" && f.Timer2->Enabled(), "the two-player game starts with 20 s");
     keys(f, {"Right", "space"});
     check(f.cursorCell(1) == 8 && f.Label_score->Caption() == "-100" && f.Label_faux->Visible(),

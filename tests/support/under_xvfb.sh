@@ -4,22 +4,13 @@
 set -euo pipefail
 program=$1
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cat > "$work/run.sh" <<'INNER'
-#!/usr/bin/env bash
-program=$1
-shift
-wm=
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  sleep 0.5
-fi
-QT_QPA_PLATFORM=xcb "$program" "$@"
-rc=$?
-if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
-exit $rc
-INNER
-chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1024x768x24" "$work/run.sh" "$program" "$@"
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/x_session.sh"
+run() {
+  local rc=0
+  start_window_manager || return 1
+  QT_QPA_PLATFORM=xcb "$program" "$@" || rc=$?
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+  return "$rc"
+}
+on_virtual_display "-screen 0 1024x768x24" run "$@"

@@ -11,14 +11,17 @@
 set -euo pipefail
 program=$1 checker=$2 closer=$3 shots=${4:-}
 resources=$(cd "$(dirname "$0")/../../resources" && pwd)
+support=$(cd "$(dirname "$0")/../support" && pwd)
+. "$support/x_session.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cat > "$work/journey.sh" <<'INNER'
 #!/usr/bin/env bash
 set -uo pipefail
-program=$1 checker=$2 closer=$3 shots=$4 work=$5 mode=$6 resources=$7
+program=$1 checker=$2 closer=$3 shots=$4 work=$5 mode=$6 resources=$7 support=$8
 unset QT_QPA_PLATFORM
+. "$support/x_session.sh"
 game="$work/game-$mode"
 mkdir -p "$game" "$work/bin"
 cd "$game"
@@ -27,11 +30,7 @@ printf '#!/bin/sh\necho "$@" >> "%s/opened"\n' "$work" > "$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 
-openbox >/dev/null 2>&1 &
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_window_manager || { echo "[$mode] FAIL: no window manager"; exit 1; }
 
 say() { echo "[$mode] $*"; }
 # The first failure ends the journey: later steps build on earlier ones.
@@ -59,13 +58,29 @@ shown_other() {
     case " $* " in *" $size "*) ;; *) echo "$id" ;; esac
   done
 }
-wait_for() { for _ in $(seq 1 100); do [ -n "$(shown "$1")" ] && return 0; sleep 0.1; done; return 1; }
-wait_gone() { for _ in $(seq 1 50); do [ -z "$(shown "$1")" ] && return 0; sleep 0.1; done; return 1; }
+# Every wait of the journey: until a check holds, for at most $CAD_DEADLINE
+# seconds; it goes on as soon as the check holds.
+within() {
+  local end=$((SECONDS + CAD_DEADLINE))
+  until "$@"; do
+    [ "$SECONDS" -ge "$end" ] && return 1
+    sleep 0.1
+  done
+}
+has() { [ -n "$(shown "$1")" ]; }
+lacks() { [ -z "$(shown "$1")" ]; }
+wait_for() { within has "$1"; }
+wait_gone() { within lacks "$1"; }
 running() { kill -0 "$pid" 2>/dev/null; }
-settle() { sleep 0.6; }
-# Waits up to 10 s for the program to end after a close (a slow build takes
-# time to unload its screens); it may also stay, where a close does nothing.
-let_end() { for _ in $(seq 1 50); do running || return 0; sleep 0.2; done; }
+ended() { ! running; }
+# Waits for the program to end after a close; it may also stay, where a close
+# does nothing, and then costs the whole deadline.
+let_end() { within ended || true; }
+# The window is the one the window manager made active.
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Checks that something does not happen (a key that must not reach a screen)
+# look once the keys are sent: no wait can tell when nothing will happen. They
+# may miss a late fault on a slow machine, never fail a good program.
 
 # Clicks at x, y inside the first window of size WxH.
 click_in() {
@@ -73,7 +88,6 @@ click_in() {
   id=$(shown "$1" | head -n 1)
   [ -n "$id" ] || { fail "no $1 window to click"; return 1; }
   xdotool mousemove --window "$id" "$2" "$3" click 1
-  sleep 0.3
 }
 # Makes a window of size WxH the active one (through the window manager) and presses keys.
 keys_on() {
@@ -81,12 +95,20 @@ keys_on() {
   shift
   id=$(shown "$size" | head -n 1)
   [ -n "$id" ] || { fail "no $size window for $*"; return 1; }
-  timeout 3 xdotool windowactivate --sync "$id" 2>/dev/null || true
-  sleep 0.2
+  activate "$id" || { fail "the $size window did not become active for $*"; return 1; }
   xdotool key --clearmodifiers "$@"
-  settle
 }
-type_in() { click_in "$1" "$2" "$3" && xdotool type --delay 40 "$4"; sleep 0.2; }
+# Asks the window manager to make a window the active one and waits until it
+# is. A window that takes no focus (the backdrop) is only asked: the window
+# manager refuses it, and the keys go to the active window, as a desktop's do.
+activate() {
+  active "$1" && return 0
+  xdotool windowactivate "$1" 2>/dev/null
+  takes_focus "$1" || return 0
+  within active "$1"
+}
+takes_focus() { ! xprop -id "$1" WM_HINTS 2>/dev/null | grep -q 'accepts input or input focus: False'; }
+type_in() { click_in "$1" "$2" "$3" && xdotool type --delay 40 "$4"; }
 
 # Position of a window in the window manager's stacking order (higher is above).
 stack_index() {
@@ -115,11 +137,11 @@ start() {
   ./cadencello -platform xcb > "$work/program-$mode.log" 2>&1 &
   pid=$!
 }
-# Waits up to 10 s for the program to end and sets status to its exit status,
+# Waits for the program to end and sets status to its exit status,
 # or to "running". Called in this shell, never in $( ): a subshell cannot wait
 # for the program, and would read no status for one that ended late.
 await_end() {
-  for _ in $(seq 1 100); do running || break; sleep 0.1; done
+  within ended
   if running; then status=running; return; fi
   wait "$pid"; status=$?
 }
@@ -130,13 +152,15 @@ SCREENS="$PLAYER $HOLDER $BOX $MENU $BACKDROP $WARNING"
 # drop-down list, a standard message box), waited for.
 other_window() {
   local id
-  for _ in $(seq 1 100); do
-    id=$(shown_other $SCREENS | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+  local end=$((SECONDS + CAD_DEADLINE))
+  until id=$(shown_other $SCREENS | head -n 1); [ -n "$id" ]; do
+    [ "$SECONDS" -ge "$end" ] && return 1
     sleep 0.1
   done
-  return 1
+  echo "$id"
 }
+# The window is no longer mapped.
+unmapped() { ! xdotool search --onlyvisible --classname '^cadencello$' 2>/dev/null | grep -qx "$1"; }
 
 case $mode in
 journey)
@@ -176,9 +200,9 @@ journey)
   click_in $PLAYER 246 168
   wait_for $BOX || fail "no wrong-password message"
   click_in $PLAYER 146 4
-  above $BOX $PLAYER || fail "a click on the player screen covered the message box"
+  within above $BOX $PLAYER || fail "a click on the player screen covered the message box"
   keys_on $BOX alt+Tab
-  above $BOX $PLAYER || fail "Alt+Tab covered the message box"
+  within above $BOX $PLAYER || fail "Alt+Tab covered the message box"
   shot 03-message-box
   keys_on $BOX alt+F4
   wait_gone $BOX || fail "Alt+F4 did not close the message box"
@@ -187,7 +211,7 @@ journey)
   say "Another program holds the player file during Valider"
   "$checker" --hold-lock "$game/JOUEURS.MDB" 60 > "$work/lock.out" &
   locker=$!
-  for _ in $(seq 1 50); do grep -q locked "$work/lock.out" 2>/dev/null && break; sleep 0.1; done
+  within grep -qs locked "$work/lock.out" || fail "the other program did not lock the player file"
   click_in $PLAYER 146 168
   wait_for $HOLDER || fail "the new-player screen did not come up"
   type_in $HOLDER 146 41 Bo
@@ -196,8 +220,9 @@ journey)
   click_in $HOLDER 74 132
   report=$(other_window) || fail "the failed save was not reported"
   shot 04-locked-file
-  timeout 3 xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers alt+F4; settle
-  sleep 1
+  activate "$report" || fail "the report did not become active"
+  xdotool key --clearmodifiers alt+F4
+  within unmapped "$report" || fail "Alt+F4 did not close the report"
   running || fail "the program ended on a locked player file"
   [ -z "$(shown_other $SCREENS)" ] || fail "a second message after the failed save"
   [ -n "$(shown $HOLDER)" ] || fail "the new-player screen is gone after the failed save"
@@ -209,31 +234,32 @@ journey)
   say "Ana goes on to the menu"
   click_in $PLAYER 146 78
   list=$(other_window) || fail "the player list did not drop down"
-  xdotool mousemove --window "$list" 40 8 click 1; settle
+  xdotool mousemove --window "$list" 40 8 click 1
+  within unmapped "$list" || fail "the player list stayed down"
   type_in $PLAYER 146 133 secret1
   click_in $PLAYER 246 168
   wait_for $MENU || fail "the menu did not come up"
   wait_for $BACKDROP || fail "the backdrop did not come up"
   shot 05-menu
   [ -z "$(shown $PLAYER)" ] || fail "the player screen shows while Ana plays"
-  above $MENU $BACKDROP || fail "the backdrop is above the menu"
+  within above $MENU $BACKDROP || fail "the backdrop is above the menu"
   say "Clicks on the backdrop and Alt+Tab never bring it over the menu"
-  xdotool mousemove 5 5 click 1; settle
+  xdotool mousemove 5 5 click 1
   shot 06-backdrop-clicked
-  above $MENU $BACKDROP || fail "a click on the backdrop covered the menu"
+  within above $MENU $BACKDROP || fail "a click on the backdrop covered the menu"
   keys_on $MENU alt+Tab
-  above $MENU $BACKDROP || fail "Alt+Tab covered the menu"
+  within above $MENU $BACKDROP || fail "Alt+Tab covered the menu"
   keys_on $BACKDROP alt+Tab
-  above $MENU $BACKDROP || fail "Alt+Tab from the backdrop covered the menu"
+  within above $MENU $BACKDROP || fail "Alt+Tab from the backdrop covered the menu"
   [ -z "$(shown $PLAYER)$(shown $HOLDER)" ] || fail "Alt+Tab reached the player screen or the record holder"
 
   say "A close from the desktop on the backdrop, Alt+F4 on the menu: the game's quit, or nothing"
-  "$closer" "$(shown $BACKDROP | head -n 1)"; settle; let_end
+  "$closer" "$(shown $BACKDROP | head -n 1)"; let_end
   if running; then
-    above $MENU $BACKDROP || fail "closing the backdrop left the menu covered or gone"
+    within above $MENU $BACKDROP || fail "closing the backdrop left the menu covered or gone"
     keys_on $MENU alt+F4; let_end
     if running; then
-      above $MENU $BACKDROP || fail "Alt+F4 on the menu left it covered or gone"
+      within above $MENU $BACKDROP || fail "Alt+F4 on the menu left it covered or gone"
     fi
   fi
   await_end
@@ -262,7 +288,8 @@ logout)
   wait_for $PLAYER || fail "the player screen did not come up"
   click_in $PLAYER 146 78
   list=$(other_window) || fail "the player list did not drop down"
-  xdotool mousemove --window "$list" 40 8 click 1; settle
+  xdotool mousemove --window "$list" 40 8 click 1
+  within unmapped "$list" || fail "the player list stayed down"
   type_in $PLAYER 146 133 secret1
   click_in $PLAYER 246 168
   wait_for $MENU || fail "the menu did not come up"
@@ -290,7 +317,8 @@ damaged)
   start
   report=$(other_window) || fail "no message for the damaged player file"
   shot 01-damaged-file
-  timeout 3 xdotool windowactivate --sync "$report" 2>/dev/null; xdotool key --clearmodifiers Return
+  activate "$report" || fail "the message did not become active"
+  xdotool key --clearmodifiers Return
   await_end
   case $status in 0|running) fail "ended on an error with status $status" ;; esac
   ;;
@@ -303,7 +331,7 @@ chmod +x "$work/journey.sh"
 
 result=0
 run() {
-  xvfb-run -a -s "-screen 0 $1x24" "$work/journey.sh" "$program" "$checker" "$closer" "$shots" "$work" "$2" "$resources" || result=1
+  on_virtual_display "-screen 0 $1x24" "$work/journey.sh" "$program" "$checker" "$closer" "$shots" "$work" "$2" "$resources" "$support" || result=1
 }
 run 1024x768 journey
 cp "$work/game-journey/JOUEURS.MDB" "$work/JOUEURS.MDB" 2>/dev/null || true

@@ -12,49 +12,46 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/game" "$work/fb"
 cp "$style" "$work/game/rythme.sty"
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../support/x_session.sh"
 cat > "$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -u
 program=$1 work=$2 here=$3
 unset QT_QPA_PLATFORM
 export SDL_AUDIODRIVER=dummy
-openbox >/dev/null 2>&1 &
-wm=$!
+. "$here/../support/x_journey.sh"
+start_window_manager || { echo "FAILED: no window manager"; exit 1; }
 cd "$work/game"
 "$program" -platform xcb >"$work/program.log" 2>&1 &
 pid=$!
-. "$here/../support/x_journey.sh"
 shoot() { /usr/bin/python3 "$here/xwd_to_png.py" "$work/fb/Xvfb_screen0" "$1" "$2" "$3" 800 599; }
 
 new_player Zoe
 # A short level: the player's duration is 4 seconds (read when the name is picked).
 /usr/bin/python3 -c 'import sqlite3, sys; c = sqlite3.connect(sys.argv[1]); c.execute("UPDATE Cadencello SET chrono = ?", ("4",)); c.commit()' \
   "$work/game/JOUEURS.MDB" || fail "the player file could not be changed"
-click "$x" "$y" 146 78                       # the name list
-xdotool key Down Return
-sleep 0.3
-click "$x" "$y" 246 168                      # "Suivant"
+pick_first_player
+click 293x190 246 168                        # "Suivant"
 wait_for 800x600
-read -r mx my <<<"$(corner 800x600)"
-click "$mx" "$my" 62 152                     # level 1a, first of the quarter-note grid
+click 800x600 62 152                         # level 1a, first of the quarter-note grid
 wait_for 800x599
-read -r ex ey <<<"$(corner 800x599)"
-click "$ex" "$ey" 260 584                    # "Jouer/Rejouer"
+activate 800x599
+click 800x599 260 584                        # "Jouer/Rejouer"
 xdotool key Down
-sleep 0.6
+drawn "$work/fb/Xvfb_screen0"
+read -r ex ey <<<"$(corner 800x599)"
 shoot "$work/Form_rythme.png" "$ex" "$ey"
 wait_for 800x599 2                           # the result over the menu
-sleep 0.5
+drawn "$work/fb/Xvfb_screen0"
 read -r rx ry <<<"$(corner 800x599)"
 shoot "$work/Form_resultat.png" "$rx" "$ry"
-click "$rx" "$ry" 24 580                     # the back arrow
-sleep 0.5
-[ "$(count 800x599)" -eq 1 ] || fail "the result did not close"
+click 800x599 24 580                         # the back arrow
+wait_gone 800x599 1                          # the result closed
 kill "$pid" "$wm" 2>/dev/null
 exit 0
 INNER
 chmod +x "$work/run.sh"
-xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $work/fb" "$work/run.sh" "$program" "$work" "$here"
+on_virtual_display "-screen 0 1024x768x24 -fbdir $work/fb" "$work/run.sh" "$program" "$work" "$here"
 for f in Form_rythme.png Form_resultat.png; do
   [ -s "$work/$f" ] || { echo "FAILED: no $f"; exit 1; }
   [ -n "${CAD_SHOTS:-}" ] && mkdir -p "$CAD_SHOTS" && cp "$work/$f" "$CAD_SHOTS/"

@@ -254,7 +254,8 @@ TEST_F(JoystickInputTest, PollingNotifiesWithoutBusyWaitingAndUnloadStopsIt)
     QTest::qWait(50);
     moves.clear();
     setAxis(0, -32768);
-    QTest::qWait(60);
+    // The poll comes when the timer fires: waited for, however busy the machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !moves.empty(); }, 60000));
     EXPECT_EQ(moves, Moves({"left"}));
 
     // Idle with a controller chosen: little processor time over half a second.

@@ -22,9 +22,9 @@ inline std::string endsOnSignalAfter(const std::function<bool()>& start, int sig
     if (child == 0) {
         if (!start())
             ::_exit(3);
+        // The signal is taken before raise() returns: the child (one thread)
+        // either ends by it there or, when a handler took it, carries on here.
         ::raise(signal);
-        // A handler that took the signal lets the child carry on to here.
-        ::sleep(1);
         ::_exit(0);
     }
     int status = 0;

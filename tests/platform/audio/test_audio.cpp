@@ -364,7 +364,8 @@ TEST_P(SdlDeviceFormats, RunsOnTheDummyDriver)
     auto fx = std::make_shared<EffectPerformance>();
     device.mixer().addSource(fx);
     fx->play(constantSound(0.5f, 100000));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    // The device pulls frames at its own pace: waited for, however busy the machine.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (device.framesRendered() < 4096 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(device.framesRendered(), 4096);

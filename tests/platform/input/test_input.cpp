@@ -136,12 +136,12 @@ protected:
             SDL_JoystickSetVirtualHat(device, i, SDL_HAT_CENTERED);
     }
 
-    // Lets the poll timer run until `count` notifications came (or two seconds passed),
-    // then a little longer, so that one too many would show.
+    // Lets the poll timer run until `count` notifications came (for a minute at
+    // most, however busy the machine), then a little longer, so that one too
+    // many would show.
     static void settle(QSignalSpy& spy, int count)
     {
-        for (int i = 0; i < 200 && spy.count() < count; ++i)
-            QTest::qWait(10);
+        QTest::qWaitFor([&] { return spy.count() >= count; }, 60000);
         QTest::qWait(40);
     }
 

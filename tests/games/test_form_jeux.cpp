@@ -76,11 +76,16 @@ TEST_F(FormJeux, TheRecordMapsOntoTheControls)
     EXPECT_EQ(f.LIST_Bands->ListCount(), kFixtureBands);
     EXPECT_EQ(f.LIST_Bands->ListIndex(), 23);
     EXPECT_EQ(f.c<forms::Image>("Image_instrument_23").BorderStyle(), 1);
-    // Scores shown for player 1 only: the two-player flag is not set.
+    // The first load sets no two-player flag: every frame of player 2 stays
+    // hidden, as laid out, so the end of a game counts one player.
+    for (int cell = 0; cell <= 14; ++cell)
+        EXPECT_FALSE(f.frame(2, cell).Visible()) << "player 2's frame of cell " << cell;
+    // "reponse" is "1" without the flag: player 1's name and score are shown,
+    // player 2's keep their visibility as laid out (shown).
     EXPECT_TRUE(f.J1->Visible());
     EXPECT_TRUE(f.Label_score->Visible());
-    EXPECT_TRUE(f.J2->Visible());  // keeps its design visibility
-    EXPECT_FALSE(f.Label_scoreB->Visible() && f.frame(2, E).Visible());
+    EXPECT_TRUE(f.J2->Visible());
+    EXPECT_TRUE(f.Label_scoreB->Visible());
     EXPECT_TRUE(f.c<forms::OptionButton>("Option_RO").Value());
     // Before any game.
     EXPECT_EQ(f.questionPosition(), 0);
@@ -451,7 +456,10 @@ TEST_F(FormJeux, TwoPlayersShareTheQuestionAndEveryMarkEndsWithTheCount)
     EXPECT_FALSE(f.Label_faux->Visible());
     EXPECT_NE(f.Label_question->Caption(), first);
 
-    // Both wrong: both lose 100, the later mark on top; both marks end together.
+    // Both wrong: both lose 100, the later mark on top; both marks end together
+    // and the question stays.
+    const int position = f.questionPosition();
+    const QString asked = f.Label_question->Caption();
     answer(1, false);
     answer(2, false);
     EXPECT_EQ(f.Label_score->Caption(), "-200");
@@ -459,6 +467,8 @@ TEST_F(FormJeux, TwoPlayersShareTheQuestionAndEveryMarkEndsWithTheCount)
     seconds(2);
     EXPECT_FALSE(f.Label_faux->Visible());
     EXPECT_FALSE(f.Label_faux2->Visible());
+    EXPECT_EQ(f.questionPosition(), position);
+    EXPECT_EQ(f.Label_question->Caption(), asked);
     // Player 1 is not locked out: the next answer counts.
     answer(1, true);
     EXPECT_EQ(f.Label_score->Caption(), "-100");

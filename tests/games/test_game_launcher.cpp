@@ -10,6 +10,7 @@
 #include "shell/Clock.h"
 #include "shell/Random.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 
@@ -511,20 +512,35 @@ TEST(FigureDraw, APoolOfFourteenGivesAPermutationAndASmallerOneIsRefused)
     EXPECT_THROW(drawFigures({1, 13}, games::reseededDraw), std::invalid_argument);
 }
 
-TEST(FigureDraw, EveryPoolGivesDistinctFiguresWithinItAndFiguresComeAgainInLaterGames)
+TEST(FigureDraw, TwoGamesInARowDrawIndependentlyAndEachOverwritesAllFourteen)
 {
-    for (const games::GameButton& b : games::gameButtons()) {
-        std::set<int> seen;
+    // The smallest pools of each series and the largest. A draw that avoided the
+    // previous game's figures would never share one with it (two free draws from
+    // 32 or 40 figures share none in 29 pairs in a row with a chance far below
+    // one in 10^90); a draw that kept the previous game's slots would give its
+    // figures again.
+    struct Case {
+        FigurePool pool;
+        int last;
+    } cases[] = {{{465, 32}, 496}, {{369, 32}, 400}, {{1, 40}, 40}, {{1, 368}, 368}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pool.first);
+        std::set<int> previous;
+        int sharing = 0;
         for (int game = 0; game < 30; ++game) {
-            const auto drawn = drawFigures(b.pool, games::reseededDraw);
-            const std::set<int> distinct(drawn.begin(), drawn.end());
-            EXPECT_EQ(distinct.size(), 14u) << b.button;
-            EXPECT_GE(*distinct.begin(), b.pool.first) << b.button;
-            EXPECT_LT(*distinct.rbegin(), b.pool.first + b.pool.count) << b.button;
-            seen.insert(drawn.begin(), drawn.end());
+            const auto drawn = drawFigures(c.pool, games::reseededDraw);
+            const std::set<int> figures(drawn.begin(), drawn.end());
+            EXPECT_EQ(figures.size(), 14u);
+            EXPECT_GE(*figures.begin(), c.pool.first);
+            EXPECT_LE(*figures.rbegin(), c.last);
+            if (game > 0) {
+                EXPECT_NE(figures, previous) << "game " << game << " drew the previous game's figures again";
+                sharing += std::any_of(figures.begin(), figures.end(), [&](int f) { return previous.count(f) > 0; });
+            }
+            previous = figures;
         }
-        // 30 games of 14 figures from at most 368: figures repeat across games.
-        EXPECT_LT(seen.size(), 30u * 14u) << b.button;
+        if (c.pool.count <= 40)
+            EXPECT_GT(sharing, 0) << "no game shared a figure with the game before it";
     }
 }
 

@@ -1,5 +1,5 @@
 // The rules of a game as tables: the question walk, the bonus draw, moves and
-// keys of both players, validation and scoring, the end of a mark count and the clock.
+// keys of both players, validation and scoring, and the clock.
 #include "games/GameRules.h"
 
 #include <gtest/gtest.h>
@@ -204,25 +204,6 @@ TEST(Validation, OutcomesAndScores)
         const Validation v = validate(c.in);
         EXPECT_EQ(v.outcome, c.outcome) << c.what;
         EXPECT_EQ(v.score, QLatin1String(c.score)) << c.what;
-    }
-}
-
-TEST(MarkCount, EveryShownMarkHidesAndRightComesWithTheNextQuestion)
-{
-    struct Case {
-        MarksShown shown;
-        bool next;
-    } cases[] = {
-        {{false, false, false}, false}, {{true, false, false}, true}, {{false, true, false}, false},
-        {{false, false, true}, false},  {{true, true, false}, true},  {{false, true, true}, false},
-        {{true, true, true}, true},
-    };
-    for (const Case& c : cases) {
-        const MarkCountEnd end = marksAtCountEnd(c.shown);
-        EXPECT_EQ(end.nextQuestion, c.next);
-        EXPECT_EQ(end.hide.right, c.shown.right);
-        EXPECT_EQ(end.hide.wrong1, c.shown.wrong1);
-        EXPECT_EQ(end.hide.wrong2, c.shown.wrong2);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace cad;
 using namespace cad::forms;
@@ -97,18 +98,39 @@ TEST_F(ListenTest, EveryPageButtonShowsItsFiguresBeatAndMarkAndSendsItsTempoTwen
     const std::map<std::string, QImage> beats = {{"Image_noire", menu.Image_noire->Picture().toImage()},
                                                  {"Image_noire_pointee", menu.Image_noire_pointee->Picture().toImage()},
                                                  {"Image_blanche", menu.Image_blanche->Picture().toImage()}};
+    // Each page: its first figure minus 1, the figures it shows, its series'
+    // beat picture, and the tempo it sends for a spin at 103 (x1, x3/2 rounded
+    // half to even, x2).
+    struct PageRow {
+        int start, shown;
+        const char* beat;
+        double tempo;
+    };
+    const std::map<int, PageRow> pages = {
+        {1, {0, 27, "Image_noire", 103}},           {2, {27, 27, "Image_noire", 103}},
+        {3, {54, 27, "Image_noire", 103}},          {4, {81, 27, "Image_noire", 103}},
+        {5, {108, 27, "Image_noire", 103}},         {6, {135, 27, "Image_noire", 103}},
+        {7, {162, 27, "Image_noire", 103}},         {8, {189, 27, "Image_noire", 103}},
+        {9, {216, 27, "Image_noire", 103}},         {10, {243, 27, "Image_noire", 103}},
+        {11, {270, 27, "Image_noire", 103}},        {12, {297, 27, "Image_noire", 103}},
+        {13, {324, 27, "Image_noire", 103}},        {14, {351, 17, "Image_noire", 103}},
+        {15, {368, 27, "Image_noire_pointee", 154}}, {16, {395, 27, "Image_noire_pointee", 154}},
+        {17, {422, 27, "Image_noire_pointee", 154}}, {18, {449, 15, "Image_noire_pointee", 154}},
+        {19, {464, 27, "Image_blanche", 206}},      {20, {491, 27, "Image_blanche", 206}},
+        {21, {518, 27, "Image_blanche", 206}},      {22, {545, 15, "Image_blanche", 206}},
+    };
     double before = tempo(f);
     // In an order that goes from full pages to short ones and back.
     for (int n : {14, 2, 18, 15, 22, 19, 1, 17, 21, 13, 20, 16, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
         SCOPED_TRACE(n);
-        const Page& page = listen::pageOfButton(n);
+        const PageRow& page = pages.at(n);
         mouseClick(f.PageButton[size_t(n)]->widget());
         EXPECT_EQ(f.pageStart(), page.start);
-        for (int k = 1; k <= listen::kSlots; ++k)
+        for (int k = 1; k <= 27; ++k)
             ASSERT_EQ(f.Image[size_t(k)]->Visible(), k <= page.shown) << k;
         for (int k : {1, page.shown})
             EXPECT_TRUE(samePicture(f.Image[size_t(k)]->Picture(), figurePicture(page.start + k))) << k;
-        EXPECT_TRUE(samePicture(f.Image_note->Picture(), beats.at(page.beatPicture)));
+        EXPECT_TRUE(samePicture(f.Image_note->Picture(), beats.at(page.beat)));
         EXPECT_EQ(raised(f), std::vector<int>{n});
         EXPECT_EQ(f.PageButton[size_t(n)]->BackColor(), kWhite);
 
@@ -118,8 +140,7 @@ TEST_F(ListenTest, EveryPageButtonShowsItsFiguresBeatAndMarkAndSendsItsTempoTwen
         EXPECT_DOUBLE_EQ(tempo(f), before);
         EXPECT_EQ(f.Label_timer->Caption(), "20");
         clock->advance(1);
-        const double scaled = engine::scaledTempo(103, page.series);
-        EXPECT_DOUBLE_EQ(tempo(f), scaled);
+        EXPECT_DOUBLE_EQ(tempo(f), page.tempo);
         EXPECT_EQ(f.Label_timer->Caption(), "19");
         EXPECT_EQ(f.EDIT_Tempo->Text(), "103");
         clock->advance(1800);
@@ -128,7 +149,7 @@ TEST_F(ListenTest, EveryPageButtonShowsItsFiguresBeatAndMarkAndSendsItsTempoTwen
         clock->advance(100);
         EXPECT_FALSE(f.Timer1->Enabled());
         EXPECT_EQ(f.Label_timer->Caption(), "20");
-        before = scaled;
+        before = page.tempo;
     }
     EXPECT_TRUE(errors.empty());
 }
@@ -137,11 +158,12 @@ TEST_F(ListenTest, AFigurePlaysItsMotifAtItsPagesTempoOnTheChosenBand)
 {
     Form_choix_rythme& menu = menuOf({{"tempo", "120"}, {"instruments", "40"}});
     Form_ecouter& f = open(menu);
-    struct Case { int button, slot, motif; };
-    const Case cases[] = {{1, 1, 0}, {14, 17, 367}, {15, 1, 368}, {17, 27, 448}, {19, 3, 466}, {22, 15, 559}};
+    // The tempo is the stored 120 times the page's factor: x1, x3/2, x2.
+    struct Case { int button, slot, motif; double tempo; };
+    const Case cases[] = {{1, 1, 0, 120},     {14, 17, 367, 120}, {15, 1, 368, 180},
+                          {17, 27, 448, 180}, {19, 3, 466, 240},  {22, 15, 559, 240}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.motif);
-        const Page& page = listen::pageOfButton(c.button);
         mouseClick(f.PageButton[size_t(c.button)]->widget());
         clock->advance(2000);
         const auto notes = [&] {
@@ -149,7 +171,7 @@ TEST_F(ListenTest, AFigurePlaysItsMotifAtItsPagesTempoOnTheChosenBand)
             return notesOver(100);
         }();
         EXPECT_EQ(notes, std::vector<int>{cad::testing::motifVelocity(c.motif)});
-        EXPECT_DOUBLE_EQ(tempo(f), engine::scaledTempo(120, page.series));
+        EXPECT_DOUBLE_EQ(tempo(f), c.tempo);
         EXPECT_EQ(f.music().performance()->program(style::Part::Rhythm).program, cad::testing::kFixtureBands - 1 - 40);
     }
     // A figure clicked while another sounds stops it: one segment more than the band's, never two.

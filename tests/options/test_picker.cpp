@@ -143,7 +143,15 @@ TEST_F(PickerTest, TheGridShowsEachInstrumentOnce)
 
 TEST_F(PickerTest, APreviewPlaysItsSetsSoundAndChangesNothing)
 {
-    const char* const suffix[] = {"_vrai", "_faux"};
+    // Each preview picture and the sound it plays; the jaune theme plays the prof sounds.
+    const std::pair<const char*, const char*> previews[] = {
+        {"Son_jaune_V", "prof_vrai"},           {"Son_espace_V", "espace_vrai"}, {"Son_cowboy_V", "cowboy_vrai"},
+        {"Son_voiture_V", "voiture_vrai"},      {"Son_jaune_F", "prof_faux"},    {"Son_espace_F", "espace_faux"},
+        {"Son_cowboy_F", "cowboy_faux"},        {"Son_voiture_F", "voiture_faux"}, {"Son_ordinateur_V", "ordinateur_vrai"},
+        {"Son_cheval_V", "cheval_vrai"},        {"Son_train_V", "train_vrai"},   {"Son_coq_V", "coq_vrai"},
+        {"Son_ordinateur_F", "ordinateur_faux"}, {"Son_cheval_F", "cheval_faux"}, {"Son_train_F", "train_faux"},
+        {"Son_coq_F", "coq_faux"},
+    };
     for (std::optional<GamesLayout> layout : {std::optional<GamesLayout>(), std::optional(GamesLayout::OnePlayer),
                                               std::optional(GamesLayout::TwoPlayer)}) {
         PanelHost& h = layout ? games() : exercise();
@@ -152,18 +160,14 @@ TEST_F(PickerTest, APreviewPlaysItsSetsSoundAndChangesNothing)
         h.panel->Label_option_Click();
         const auto boxes = ticked(h);
         const auto fields = record.fields;
-        for (int t = 0; t < kThemeCount; ++t)
-            for (AnswerKind kind : {AnswerKind::Right, AnswerKind::Wrong}) {
-                h.sounds->performance().stop();
-                render(20);
-                mouseClick(&h.c<forms::Image>(qPrintable(previewName(t, kind))), {5, 5});
-                // Son_jaune_* play the prof sounds.
-                const QString expected = QLatin1String(engine::kSoundSets[size_t(t)]) +
-                                         QLatin1String(suffix[kind == AnswerKind::Right ? 0 : 1]);
-                EXPECT_EQ(h.sounds->lastSound(), expected);
-                EXPECT_TRUE(h.sounds->performance().isPlaying()) << expected.toStdString();
-                EXPECT_GT(rms(render(50)), 1e-3) << expected.toStdString();
-            }
+        for (const auto& [preview, sound] : previews) {
+            h.sounds->performance().stop();
+            render(20);
+            mouseClick(&h.c<forms::Image>(preview), {5, 5});
+            EXPECT_EQ(h.sounds->lastSound(), QLatin1String(sound)) << preview;
+            EXPECT_TRUE(h.sounds->performance().isPlaying()) << preview;
+            EXPECT_GT(rms(render(50)), 1e-3) << preview;
+        }
         EXPECT_EQ(ticked(h), boxes);
         EXPECT_EQ(record.fields, fields);
         EXPECT_EQ(h.sounds->performance().masterVolume(), 0) << "a preview sets no level";

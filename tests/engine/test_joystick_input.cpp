@@ -279,11 +279,13 @@ TEST_F(JoystickInputTest, PollingNotifiesWithoutBusyWaitingAndUnloadStopsIt)
     EXPECT_EQ(p.device(), nullptr);
 }
 
-TEST_F(JoystickInputTest, PlayerTwoHasItsOwnControlsAndEmptyAxisLines)
+TEST_F(JoystickInputTest, PlayerTwoHasItsOwnControlsAndRange)
 {
+    // Both players as the games screen sets them up: player 1 keeps the
+    // device's own range, player 2's is 0..10000; neither reports a list failure.
     attach();
-    auto& p1 = player(JoystickControlNames::player1(), JoystickOptions{false, false, false});
-    auto& p2 = player(JoystickControlNames::player2(), JoystickOptions{true, false, false});
+    auto& p1 = player(JoystickControlNames::player1(), JoystickOptions{.setRange = false, .reportListFailure = false});
+    auto& p2 = player(JoystickControlNames::player2(), JoystickOptions{.setRange = true, .reportListFailure = false});
     p1.setPartner(&p2);
     p2.setPartner(&p1);
     p1.InitDirectInput();
@@ -293,18 +295,23 @@ TEST_F(JoystickInputTest, PlayerTwoHasItsOwnControlsAndEmptyAxisLines)
     EXPECT_EQ(p1.device(), nullptr);
     ASSERT_NE(p2.device(), nullptr);
     EXPECT_EQ(p2.device()->rangeMax(), 10000);
+    form->c<forms::Label>("Label_test1").setBackColor(kSwatchBlue);
     form->c<forms::Label>("Label_test2").setBackColor(kSwatchBlue);
     centre();
     setAxis(1, -32768);
     setButton(2, true);
     EXPECT_EQ(notify(p2), Moves({"up", "validate"}));
+    // Player 2's swatch and lists take the state; player 1's stay as they were.
     EXPECT_EQ(form->c<forms::Label>("Label_test2").BackColor(), kSwatchRed);
     EXPECT_EQ(form->c<forms::Label>("Label_test1").BackColor(), kSwatchBlue);
-    auto& axes = form->c<forms::ListBox>("lstJoyAxisB");
-    ASSERT_EQ(axes.ListCount(), 6);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(axes.List(i), "");
-    EXPECT_EQ(form->c<forms::ListBox>("lstJoyAxis").ListCount(), 0);
+    EXPECT_EQ(form->c<forms::ListBox>("lstJoyAxisB").ListCount(), 6);
+    const auto& buttons = form->c<forms::ListBox>("lstButtonB");
+    ASSERT_EQ(buttons.ListCount(), 8);
+    EXPECT_EQ(buttons.List(1), "Button 2: Up");
+    EXPECT_EQ(buttons.List(2), "Button 3: Down");
+    EXPECT_EQ(form->c<forms::ListBox>("lstHatB").ListCount(), 2);
+    for (const char* mine : {"lstJoyAxis", "lstButton", "lstHat"})
+        EXPECT_EQ(form->c<forms::ListBox>(mine).ListCount(), 0) << mine;
 }
 
 TEST_F(JoystickInputTest, ManyButtonsStillLeaveTheHatsWorking)

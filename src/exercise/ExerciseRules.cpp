@@ -111,23 +111,6 @@ ClockTick clockTick(int64_t remaining, int64_t score, bool mascotShown)
     return t;
 }
 
-namespace {
-
-// The whole number of a progress value: decimal digits without a leading zero.
-std::optional<int> keyNumber(const QString& key)
-{
-    if (key.isEmpty() || key.size() > 3)
-        return std::nullopt;
-    for (QChar c : key)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    if (key.size() > 1 && key.front() == QLatin1Char('0'))
-        return std::nullopt;
-    return key.toInt();
-}
-
-} // namespace
-
 LevelClass levelClass(const QString& levelKey)
 {
     const auto series = engine::seriesOfLevelKey(levelKey);

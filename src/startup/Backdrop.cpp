@@ -56,9 +56,4 @@ std::optional<std::string> wideBackgroundName(std::string_view theme)
     return std::string(theme) + "1680";
 }
 
-BackdropPlacement placeBackdrop(int width, int height, std::string_view theme)
-{
-    return {wideBackgroundName(theme), backdropPosition(width, height)};
-}
-
 }  // namespace cad::startup

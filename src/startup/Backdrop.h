@@ -30,11 +30,4 @@ bool isThemeWord(std::string_view word);
 // word that is not exactly one of the eight themes.
 std::optional<std::string> wideBackgroundName(std::string_view theme);
 
-// Both together: what the backdrop shows and where.
-struct BackdropPlacement {
-    std::optional<std::string> picture;
-    BackdropPosition position;
-};
-BackdropPlacement placeBackdrop(int width, int height, std::string_view theme);
-
 }  // namespace cad::startup

@@ -65,19 +65,4 @@ TEST(Backdrop, ThemeWordNamesTheWidePicture)
         EXPECT_EQ(wideBackgroundName(other), std::nullopt) << other;
 }
 
-TEST(Backdrop, PlacementCombinesPictureAndPosition)
-{
-    const auto coq = placeBackdrop(1280, 1024, "coq");
-    EXPECT_EQ(coq.picture, std::optional<std::string>("coq1680"));
-    EXPECT_EQ(coq.position, (BackdropPosition{-200, -13}));
-
-    const auto none = placeBackdrop(960, 600, "Train");
-    EXPECT_EQ(none.picture, std::nullopt);  // no picture, but still placed
-    EXPECT_EQ(none.position, (BackdropPosition{-360, -225}));
-
-    const auto corner = placeBackdrop(1024, 768, "jaune");
-    EXPECT_EQ(corner.picture, std::optional<std::string>("jaune1680"));
-    EXPECT_EQ(corner.position, (BackdropPosition{0, 0}));
-}
-
 }  // namespace

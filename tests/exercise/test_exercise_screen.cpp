@@ -503,6 +503,31 @@ TEST_F(ExerciseTest, StopResetsTheClockAndScoreAndKeepsTheMark)
     EXPECT_EQ(results.size(), 1u);
 }
 
+TEST_F(ExerciseTest, JouerRejouerDuringARunStartsItAgainFromZero)
+{
+    Form_rythme& f = launch(load({{"chrono", "60"}}), "12");
+    mouseClick(f.question);
+    answer(f, true);
+    ASSERT_EQ(f.Label_score->Caption(), "100");
+    clock->advance(3000);
+    answer(f, false);
+    ASSERT_NE(f.Label_score->Caption(), "0");
+    ASSERT_EQ(f.Label_timer->Caption(), "57");
+    ASSERT_TRUE(f.Label_faux->Visible());
+    // "Jouer/Rejouer" again, the exercise running: score, clock, marks and
+    // cursor start again, and the clock keeps running.
+    mouseClick(f.question);
+    EXPECT_EQ(f.Label_score->Caption(), "0");
+    EXPECT_EQ(f.Label_timer->Caption(), "60");
+    EXPECT_FALSE(f.Label_faux->Visible());
+    EXPECT_FALSE(f.Label_vrai->Visible());
+    EXPECT_EQ(f.cursorCell(), 5);
+    EXPECT_TRUE(f.Timer2->Enabled());
+    clock->advance(1000);
+    EXPECT_EQ(f.Label_timer->Caption(), "59");
+    EXPECT_EQ(f.Label_score->Caption(), "-1");  // the mascot's point, from 0
+}
+
 // ---- The level result -------------------------------------------------------------
 
 TEST_F(ExerciseTest, ResultMessagesAndTheProgressStep)

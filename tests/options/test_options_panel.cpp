@@ -1,5 +1,5 @@
 // The options panel's opening and closing on both screens: the clock paused and
-// resumed, the duration box, what is stored and saved, and the games screen's
+// resumed, what is stored, and the games screen's
 // two layouts.
 #include "PanelHost.h"
 #include "db/DataControl.h"
@@ -100,75 +100,6 @@ TEST_F(OptionsPanelTest, ClosingShowsTheDurationWhenTheClockWasNotPausedOrHasNoT
         EXPECT_EQ(countdown(h).toInt(), QString(c.countdownAfter).toInt() - (c.runsAfter ? 3 : 0)) << c.name;
         h.form->clock().setEnabled(false);
     }
-}
-
-TEST_F(OptionsPanelTest, DurationBoxTakesOnlyWholeDurationsFrom1To998OnEnter)
-{
-    struct Case { const char* typed; const char* shown; int stored; };
-    const Case cases[] = {
-        {"0", "300", 300},   {"999", "300", 300}, {"-5", "300", 300}, {"abc", "300", 300},
-        {"", "300", 300},    {"0.4", "300", 300}, {"1", "1", 1},      {"998", "998", 998},
-        {"0.6", "1", 1},     {"12.5", "12", 12},
-    };
-    for (PanelHost* h : {&exercise(), &games()}) {
-        for (const Case& c : cases) {
-            record.fields["chrono"] = "300";
-            open(*h);
-            h->type("Text_chrono", c.typed);
-            EXPECT_EQ(h->c<forms::TextBox>("Text_chrono").Text(), c.shown) << c.typed;
-            EXPECT_EQ(h->c<forms::UpDown>("UpDown_chrono").Value(), c.stored) << c.typed;
-            close(*h);
-            EXPECT_EQ(record.fields["chrono"], QString::number(c.stored)) << c.typed;
-            EXPECT_EQ(countdown(*h), QString::number(c.stored)) << "a changed duration shows after the closing";
-        }
-    }
-}
-
-TEST_F(OptionsPanelTest, TypedTextNotConfirmedIsCommittedByEachBoxsRuleBeforeItIsStored)
-{
-    struct Case { const char* volume; const char* tempo; const char* duration; const char* v; const char* t; const char* d; };
-    const Case cases[] = {
-        {"abc", "350", "0.4", "100", "100", "300"},   // refused: the spins' values
-        {"", "-1", "999", "100", "100", "300"},
-        {"70", "120", "45", "70", "120", "45"},       // valid: taken
-        {"100", "300", "998", "100", "300", "998"},
-    };
-    for (const Case& c : cases) {
-        record.fields["volume"] = "100";
-        record.fields["tempo"] = "100";
-        record.fields["chrono"] = "300";
-        PanelHost& h = exercise();
-        open(h);
-        h.type("EDIT_Volume", c.volume, false);
-        h.type("EDIT_Tempo", c.tempo, false);
-        h.type("Text_chrono", c.duration, false);
-        close(h);
-        EXPECT_EQ(record.fields["volume"], c.v) << c.volume;
-        EXPECT_EQ(record.fields["tempo"], c.t) << c.tempo;
-        EXPECT_EQ(record.fields["chrono"], c.d) << c.duration;
-        EXPECT_EQ(h.c<forms::TextBox>("EDIT_Volume").Text(), c.v);
-        EXPECT_EQ(h.c<forms::TextBox>("EDIT_Tempo").Text(), c.t);
-    }
-}
-
-TEST_F(OptionsPanelTest, EveryClosingSavesTheRecordOnceChangedOrNot)
-{
-    for (PanelHost* h : {&exercise(), &games()}) {
-        const int before = record.saves;
-        for (int i = 0; i < 3; ++i) {
-            open(*h);
-            EXPECT_EQ(record.saves, before + i) << "opening saves nothing";
-            EXPECT_TRUE(h->panel->isOpen());
-            close(*h);
-            EXPECT_FALSE(h->panel->isOpen());
-        }
-        EXPECT_EQ(record.saves, before + 3);
-    }
-    // The save comes after every field is written.
-    open(exercise());
-    exercise().c<forms::OptionButton>("Option_MN").setValue(true);
-    close(exercise());
-    EXPECT_EQ(record.saved.back().at("balancino"), "0");
 }
 
 TEST_F(OptionsPanelTest, ClosingStoresEverySettingAndAppliesTheDisplayOptions)

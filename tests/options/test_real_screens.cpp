@@ -256,8 +256,9 @@ TEST_F(RealScreensTest, TheDurationBoxTakesOnlyWholeDurationsFrom1To998OnEnter)
     Form_rythme& f = loadScreens({{"chrono", "120"}});
     open(f);
     struct Case { const char* typed; int spin; };
-    const Case cases[] = {{"0", 120},   {"999", 120}, {"-5", 120}, {"abc", 120}, {"", 120},
-                          {"0.4", 120}, {"1", 1},     {"998", 998}, {"45.5", 46}};
+    const Case cases[] = {{"0", 120},   {"999", 120}, {"-5", 120}, {"abc", 120},  {"", 120},
+                          {"0.4", 120}, {"1", 1},     {"998", 998}, {"0.6", 1},   {"12.5", 12},
+                          {"45.5", 46}};
     for (const Case& c : cases) {
         f.UpDown_chrono->setValue(120);
         type(f, "Text_chrono", c.typed, true);
@@ -266,6 +267,18 @@ TEST_F(RealScreensTest, TheDurationBoxTakesOnlyWholeDurationsFrom1To998OnEnter)
     }
     close(f);
     EXPECT_EQ(holder().field("chrono"), "46");
+    EXPECT_EQ(f.Label_timer->Caption(), "46") << "the clock, not running, shows the new duration";
+
+    // The games screen's box, in a two-player game, takes the same rule.
+    Form_jeux& g = game(true);
+    open(g);
+    type(g, "Text_chrono", "999", true);
+    EXPECT_EQ(g.Text_chrono->Text(), "46");
+    type(g, "Text_chrono", "12.5", true);
+    EXPECT_EQ(g.Text_chrono->Text(), "12");
+    close(g);
+    EXPECT_EQ(holder().field("chrono"), "12");
+    EXPECT_EQ(g.Label_timer->Caption(), "12");
 }
 
 TEST_F(RealScreensTest, TextTypedAndNotConfirmedIsTakenByEachBoxsRuleAndTheTableGetsNumbers)
@@ -275,6 +288,7 @@ TEST_F(RealScreensTest, TextTypedAndNotConfirmedIsTakenByEachBoxsRuleAndTheTable
         {"abc", "150", "0.4", "60", "150", "200"},
         {"", "-3", "75", "60", "90", "75"},
         {"35", "301", "999", "35", "90", "200"},
+        {"100", "300", "998", "100", "300", "998"},
     };
     for (const Case& c : cases) {
         Form_rythme& f = loadScreens({{"volume", "60"}, {"tempo", "90"}, {"chrono", "200"}});
@@ -301,16 +315,22 @@ TEST_F(RealScreensTest, EveryClosingSavesOnceAndTheTableHoldsWhatThePlayerChose)
     Form_rythme& f = loadScreens();
     for (int k = 1; k <= 3; ++k) {
         open(f);
+        EXPECT_EQ(saves, k - 1) << "opening saves nothing";
         close(f);
         EXPECT_EQ(saves, k);
     }
+    Form_jeux& g = game(true);
+    open(g);
+    EXPECT_EQ(saves, 3);
+    close(g);
+    EXPECT_EQ(saves, 4);
     open(f);
     f.control<OptionButton>("Option_MN").setValue(true);
     f.control<OptionButton>("Option_RN").setValue(true);
     f.control<CheckBox>("Check_cheval_V").setValue(1);
     f.control<CheckBox>("Check_prof_F").setValue(0);
     close(f);
-    EXPECT_EQ(saves, 4);
+    EXPECT_EQ(saves, 5);
     const std::pair<const char*, const char*> fields[] = {
         {"balancino", "0"}, {"compteur", "1"}, {"reponse", "0"}, {"cheval_v", "1"}, {"prof_f", "0"}};
     for (const auto& [field, value] : fields)

@@ -1,6 +1,5 @@
 // The options panel's opening and closing on both screens: the clock paused and
-// resumed, what is stored, and the games screen's
-// two layouts.
+// resumed, what is stored, and the games screen's two layouts.
 #include "PanelHost.h"
 #include "db/DataControl.h"
 #include "db/PlayerTable.h"

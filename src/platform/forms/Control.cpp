@@ -80,7 +80,8 @@ void Control::Move(int left, int top, int width, int height)
 void Control::mousePressed(QMouseEvent* e)
 {
     const int button = buttonOf(e->button());
-    if (button == 1 && pressedColour_)
+    // The pressed look answers every mouse button; only the left one clicks.
+    if (button != 0 && pressedColour_)
         showPressed(true, *pressedColour_);
     if (MouseDown) {
         const QPointF p = e->position();
@@ -95,7 +96,7 @@ void Control::mouseReleased(QMouseEvent* e, bool raiseClick)
     const QPointF p = e->position();
     const bool inside = self_->rect().contains(p.toPoint());
     QPointer<QWidget> guard(self_);
-    if (button == 1 && pressedColour_)
+    if (button != 0 && pressedColour_)
         showPressed(false, *pressedColour_);
     if (MouseUp) {
         const int shift = shiftOfModifiers(e->modifiers());

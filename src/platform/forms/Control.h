@@ -81,8 +81,8 @@ public:
     void SetFocus() { self_->setFocus(Qt::OtherFocusReason); }
     void ZOrder() { self_->raise(); }
 
-    // Pressed look: raised 3D and the given background while the left button is
-    // down, flat again when it is released. Used by labels and pictures that act
+    // Pressed look: raised 3D and the given background while a mouse button
+    // (any of them) is down, flat again when it is released. Used by labels and pictures that act
     // as buttons.
     void setPressedLook(std::optional<VbColor> colour) { pressedColour_ = colour; }
     std::optional<VbColor> pressedLook() const { return pressedColour_; }

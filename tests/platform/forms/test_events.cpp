@@ -105,6 +105,28 @@ TEST_F(EventsTest, PressedLookIsRaisedAndWindowColouredWhileDownFlatAfter)
     EXPECT_EQ(img.Appearance(), 0);
 }
 
+TEST_F(EventsTest, PressedLookAnswersEveryMouseButtonWhileOnlyTheLeftOneClicks)
+{
+    auto& l = board().control<Label>("Label_jouer");
+    int clicks = 0;
+    l.Click = [&] { ++clicks; };
+    const struct {
+        Qt::MouseButton button;
+        int clicks;
+    } cases[] = {{Qt::RightButton, 0}, {Qt::MiddleButton, 0}, {Qt::LeftButton, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.button));
+        clicks = 0;
+        l.setBackColor(0x00FFFF);
+        cad::testing::mouseDown(&l, {2, 2}, c.button);
+        EXPECT_EQ(l.Appearance(), 1);
+        EXPECT_EQ(l.BackColor(), kWindowBackground);
+        cad::testing::mouseUp(&l, {2, 2}, c.button);
+        EXPECT_EQ(l.Appearance(), 0);
+        EXPECT_EQ(clicks, c.clicks);
+    }
+}
+
 TEST_F(EventsTest, ScreenGetsKeyCodesWhateverControlHasFocus)
 {
     Board& b = board();

@@ -7,6 +7,7 @@
 #include "forms/Keys.h"
 #include "forms/Layout.h"
 
+#include <QMessageBox>
 #include <QTimer>
 
 using namespace cad::forms;
@@ -233,6 +234,35 @@ TEST_F(EventsTest, MessageBoxIsObservableWithTheApplicationTitle)
     EXPECT_EQ(messages, (std::vector<QString>{"Bonjour", "Salut"}));
     EXPECT_EQ(messageTitles, (std::vector<QString>{"Cadencello", "Autre"}));
     setApplicationTitle(QString());
+}
+
+TEST_F(EventsTest, MessageBoxStylesGiveTheIconWithTheOkButton)
+{
+    const struct {
+        int style;
+        QMessageBox::Icon icon;
+    } cases[] = {{0, QMessageBox::NoIcon},          {16, QMessageBox::Critical},
+                 {32, QMessageBox::Question},       {48, QMessageBox::Warning},
+                 {64, QMessageBox::Information}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const auto box = makeMessageBox("Le navigateur", c.style, "Erreur!");
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_EQ(box->windowTitle(), "Erreur!");
+        EXPECT_EQ(box->text(), "Le navigateur");
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    }
+    // The observer is told the style; the title defaults to the application's.
+    setApplicationTitle("Cadencello");
+    MsgBox("Attention", 48);
+    MsgBox("Bonjour");
+    EXPECT_EQ(messageStyles, (std::vector<int>{48, 0}));
+    EXPECT_EQ(messageTitles, (std::vector<QString>{"Cadencello", "Cadencello"}));
+    setApplicationTitle(QString());
+    // Other buttons than OK are not shown by this program.
+    EXPECT_THROW(MsgBox("Oui ou non ?", 4 + 32), std::invalid_argument);
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST_F(EventsTest, ErrorEscapingAUserEventShowsTheStandardMessageAndEnds)

@@ -77,6 +77,12 @@ void Control::Move(int left, int top, int width, int height)
                        twipsToPixels(height_));
 }
 
+void Control::setTabIndex(int index)
+{
+    tabIndex_ = index;
+    form()->applyTabOrder();
+}
+
 void Control::mousePressed(QMouseEvent* e)
 {
     const int button = buttonOf(e->button());

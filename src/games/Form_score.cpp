@@ -74,6 +74,7 @@ Form_score::Form_score() : Form("Form_score", 12000, 9000, BorderStyle::None)
     Image_cacher_options->setPicture(cad::design::picture("retour.png"));
     Image_cacher_options->setMousePointer(cad::design::handCursor());
     Image_cacher_options->Click = [this] { Image_cacher_options_Click(); };
+    setWayOut([this] { Image_cacher_options_Click(); });
     Command1->Click = [this] { Command1_Click(); };
 }
 

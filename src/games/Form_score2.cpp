@@ -64,6 +64,7 @@ Form_score2::Form_score2() : Form("Form_score2", 12000, 9000, BorderStyle::None)
     Image_cacher_options->setPicture(cad::design::picture("retour.png"));
     Image_cacher_options->setMousePointer(cad::design::handCursor());
     Image_cacher_options->Click = [this] { Image_cacher_options_Click(); };
+    setWayOut([this] { Image_cacher_options_Click(); });
 }
 
 void Form_score2::Form_Load()

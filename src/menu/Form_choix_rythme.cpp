@@ -72,7 +72,7 @@ const ControlRow kLayout[] = {
     {.kind = Kind::Label, .name = "Label_jeu1", .left = 6960, .top = 420, .width = 1275, .height = 315,
      .caption = "1 Joueur", .font = kTitleFont, .foreColor = kBlack, .flags = kHeading},
     {.kind = Kind::TextBox, .name = "Text_nom1", .left = 5280, .top = 900, .width = 4695, .height = 285,
-     .caption = "Nom du joueur", .font = kTitleFont, .foreColor = kRed},
+     .caption = "Nom du joueur", .font = kTitleFont, .foreColor = kRed, .tabIndex = 91},
     {.kind = Kind::Label, .name = "Label_2jeux", .left = 4500, .top = 1560, .width = 2235, .height = 315,
      .caption = "Jeux", .font = kTitleFont, .flags = kHeading},
     {.kind = Kind::Label, .name = "Label_binaire1a", .left = 4020, .top = 1980, .width = 3195, .height = 255,
@@ -96,9 +96,9 @@ const ControlRow kLayout[] = {
     {.kind = Kind::Label, .name = "Label_2joueurs", .left = 5940, .top = 5100, .width = 1575, .height = 315,
      .caption = "2 Joueurs", .font = kTitleFont, .foreColor = kBlack, .flags = kHeading},
     {.kind = Kind::TextBox, .name = "Text_nom2", .left = 3720, .top = 5580, .width = 2955, .height = 285,
-     .caption = "Joueur 1", .font = kTitleFont, .foreColor = kRed},
+     .caption = "Joueur 1", .font = kTitleFont, .foreColor = kRed, .tabIndex = 110},
     {.kind = Kind::TextBox, .name = "Text_nom3", .left = 6780, .top = 5580, .width = 3015, .height = 285,
-     .caption = "Joueur 2", .font = kTitleFont, .foreColor = kRed},
+     .caption = "Joueur 2", .font = kTitleFont, .foreColor = kRed, .tabIndex = 109},
     {.kind = Kind::Label, .name = "Label_binaire2a", .left = 5160, .top = 6060, .width = 3135, .height = 255,
      .caption = "Mesures binaires : 2/4, 3/4, 4/4 (C) :", .font = kHeadingFont, .foreColor = kBlack,
      .flags = kHeading},
@@ -108,7 +108,9 @@ const ControlRow kLayout[] = {
      .caption = "Mesures ternaires : 6/8 :", .font = kHeadingFont, .foreColor = kBlack, .flags = kHeading},
 
     // Hidden variables and parked pictures, all outside the drawing area.
-    {.kind = Kind::CommandButton, .name = "Command1", .left = 2040, .top = 9600, .width = 1095, .height = 375},
+    // The focus rests on Command1 when the screen comes up; it does nothing.
+    {.kind = Kind::CommandButton, .name = "Command1", .left = 2040, .top = 9600, .width = 1095, .height = 375,
+     .tabIndex = 2},
     {.kind = Kind::Label, .name = "Label_NN", .left = 5040, .top = 9120, .width = 975, .height = 615, .caption = "0"},
     {.kind = Kind::Label, .name = "Label_jeux", .left = 7440, .top = 9720, .width = 495, .height = 375,
      .flags = Hidden},

@@ -103,7 +103,7 @@ void Form_choix_rythme::Image_web_Click()
     // The opener gets the address as its one argument: no command line is
     // built from text.
     if (browserCommand_.isEmpty() || !cad::shell::startProgram(browserCommand_, {webAddress()}))
-        MsgBox(QString::fromUtf8(kNoBrowser), QStringLiteral("Erreur!"));
+        MsgBox(QString::fromUtf8(kNoBrowser), vbExclamation, QStringLiteral("Erreur!"));
 }
 
 void Form_choix_rythme::Label_aide_Click()

@@ -125,10 +125,11 @@ void Form_joueurs::Form_Load()
     // hidden: it is seen only while a new player is created.
     Form_nouveau_joueur& holder = get<Form_nouveau_joueur>();
 
-    // A missing, empty or unreadable file means French.
-    const int number = cad::startup::readLanguageNumber(cad::startup::kLanguageFileName);
-    if (auto word = cad::startup::languageWordFor(number))
-        holder.Label_langue->setCaption(QString::fromUtf8(word->data(), qsizetype(word->size())));
+    // A missing, empty or unreadable file means French; a number that names no
+    // language keeps the language shown so far (French at the first load).
+    const std::string current = holder.Label_langue->Caption().toStdString();
+    const std::string_view word = cad::startup::languageWordOnLoad(cad::startup::kLanguageFileName, current);
+    holder.Label_langue->setCaption(QString::fromUtf8(word.data(), qsizetype(word.size())));
     get<Form_traduction>().Command_langue->setValue(true);
     copyCaptions();
 

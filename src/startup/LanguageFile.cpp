@@ -33,19 +33,43 @@ std::optional<int> parseLanguageNumber(std::string_view bytes)
     return value;
 }
 
-int readLanguageNumber(const std::filesystem::path& file)
+namespace {
+
+// The file's first item as a number; empty when the file is missing, empty,
+// unreadable or holds no number.
+std::optional<int> readLanguageItem(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        return kFrenchLanguage;
+        return std::nullopt;
     // Only the first item matters; a small bound keeps a huge file from being read whole.
     std::string bytes(256, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (in.bad())
-        return kFrenchLanguage;
+        return std::nullopt;
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    const int number = parseLanguageNumber(bytes).value_or(kFrenchLanguage);
+    return parseLanguageNumber(bytes);
+}
+
+}  // namespace
+
+int readLanguageNumber(const std::filesystem::path& file)
+{
+    const int number = readLanguageItem(file).value_or(kFrenchLanguage);
     return languageWordFor(number) ? number : kFrenchLanguage;
+}
+
+std::string_view languageWordOnLoad(const std::filesystem::path& file, std::string_view current)
+{
+    const std::optional<int> number = readLanguageItem(file);
+    if (number) {
+        if (auto word = languageWordFor(*number))
+            return *word;
+        for (std::string_view known : texts::kLanguageWords)
+            if (known == current)
+                return known;
+    }
+    return *languageWordFor(kFrenchLanguage);
 }
 
 std::optional<std::string_view> languageWordFor(int number)

@@ -20,6 +20,14 @@ using texts::kFrenchLanguage;
 // other language to show, and the screens would otherwise show raw text keys.
 int readLanguageNumber(const std::filesystem::path& file);
 
+// The language word a load of the player screen leaves in the record holder,
+// given the word the holder shows now (empty before the program's first load):
+// the word of the file's number when it is 1..6; for any other number the
+// current word stays, and only a holder with no language yet takes French; a
+// missing, empty or unreadable file, or one whose first item is not a number,
+// gives French.
+std::string_view languageWordOnLoad(const std::filesystem::path& file, std::string_view current);
+
 // The same rule applied to the file's bytes; empty when they hold no number.
 std::optional<int> parseLanguageNumber(std::string_view bytes);
 

@@ -113,6 +113,38 @@ TEST_F(ScoreScreensTest, TheMenuOpensATableThatDoesNotExistYetAsThirtyPlaceholde
     EXPECT_FALSE(isLoaded<Form_score>());
 }
 
+TEST_F(ScoreScreensTest, AWindowManagerCloseRunsTheReturnArrowOfBothScreens)
+{
+    // From the menu, shown modelessly: Alt+F4 (the window's close) leaves it.
+    Form_score& s = get<Form_score>();
+    s.Show();
+    ASSERT_TRUE(s.isVisible());
+    s.close();
+    flushDeletes();
+    EXPECT_FALSE(isLoaded<Form_score>());
+
+    // At the end of a game, shown modally: the close ends the modal show.
+    // A screen the close leaves shown is left by its arrow, so the game goes on.
+    std::vector<QString> leftOpen;
+    setModalObserver([&](Form& shown) {
+        modal.push_back(shown.objectName());
+        QPointer<Form> screen(&shown);
+        shown.close();
+        if (screen && screen->isLoaded() && screen->isVisible()) {
+            leftOpen.push_back(shown.objectName());
+            shown.control<Image>("Image_cacher_options").Click();
+        }
+    });
+    endOneGame(QStringLiteral("120"));
+    EXPECT_EQ(modal, std::vector<QString>{"Form_score"});
+    EXPECT_FALSE(isLoaded<Form_score>());
+    modal.clear();
+    endTwoPlayerGame("10", "20");
+    EXPECT_EQ(modal, std::vector<QString>{"Form_score2"});
+    EXPECT_FALSE(isLoaded<Form_score2>());
+    EXPECT_TRUE(leftOpen.empty()) << leftOpen.front().toStdString() << " ignored the close";
+}
+
 TEST_F(ScoreScreensTest, AOnePlayerEndOpensTheTableWithTheEntryInPlace)
 {
     const struct {

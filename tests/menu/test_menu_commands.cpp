@@ -122,11 +122,13 @@ TEST_F(MenuCommands, WebWithoutAnOpenerOrWhenItFailsShowsTheMessage)
         Form_choix_rythme& menu = menuFor();
         messages.clear();
         messageTitles.clear();
+        messageStyles.clear();
         menu.Image_web_Click();
         menu.Image_web_Click();
         ASSERT_EQ(messages.size(), 2u) << "each click says so";
         EXPECT_EQ(messages[0], kNoBrowser);
         EXPECT_EQ(messageTitles[0], "Erreur!");
+        EXPECT_EQ(messageStyles, (std::vector<int>{48, 48})) << "OK and the exclamation icon";
         EXPECT_EQ(started.size(), opener ? 2u : 0u);
         started.clear();
         End();

@@ -61,6 +61,28 @@ TEST_F(MenuGames, EveryGameButtonOpensItsGameForANewPlayer)
     }
 }
 
+TEST_F(MenuGames, AnyMouseButtonGivesThePressedLookOnlyTheLeftOneLaunches)
+{
+    Form_choix_rythme& menu = playing();
+    Form_jeux& games = get<Form_jeux>();
+    // A game button, a level button and a score-table button of the menu.
+    for (const char* name : {"LabelT2", "LabelB5", "Niveau01T", "Label_score12"}) {
+        for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            SCOPED_TRACE(std::string(name) + (button == Qt::RightButton ? " right" : " middle"));
+            Label& b = menu.control<Label>(name);
+            const QString key = menu.Label_NN->Caption();
+            mouseDown(b.widget(), {2, 2}, button);
+            EXPECT_EQ(b.Appearance(), 1);
+            EXPECT_EQ(b.BackColor(), 0xFFFFFFu);
+            mouseUp(b.widget(), {2, 2}, button);
+            EXPECT_EQ(b.Appearance(), 0);
+            EXPECT_EQ(b.BackColor(), 0xFFFFFFu) << "it stays white";
+            EXPECT_EQ(menu.Label_NN->Caption(), key) << "no launch";
+            EXPECT_FALSE(games.isVisible());
+        }
+    }
+}
+
 TEST_F(MenuGames, TheInstrumentDemoGateOpensWithTheFirstGame)
 {
     Form_choix_rythme& menu = playing();

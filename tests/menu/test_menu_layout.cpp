@@ -215,3 +215,40 @@ TEST_F(MenuLayout, DesignPicturesTextBoxesAndFocus)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), menu.Command1->widget());
 }
+
+TEST_F(MenuLayout, TheFocusRestsOnCommand1AndTabFollowsTheTabIndexes)
+{
+    pickPlayer();
+    mouseClick(get<Form_joueurs>().Label_jouer);
+    Form_choix_rythme& menu = get<Form_choix_rythme>();
+    ASSERT_TRUE(menu.isVisible());
+    menu.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(menu.focusWidget(), menu.Command1->widget()) << "TabIndex 2 is the lowest";
+
+    // Tab: Text_nom1 (91), Text_nom3 (109), Text_nom2 (110), then round again.
+    const auto focusAfter = [&](int key) {
+        keyPress(menu.focusWidget(), key);
+        return menu.focusWidget();
+    };
+    EXPECT_EQ(focusAfter(Qt::Key_Tab), menu.Text_nom1);
+    EXPECT_EQ(focusAfter(Qt::Key_Tab), menu.Text_nom3);
+    EXPECT_EQ(focusAfter(Qt::Key_Tab), menu.Text_nom2);
+    EXPECT_EQ(focusAfter(Qt::Key_Tab), menu.Command1->widget());
+    EXPECT_EQ(focusAfter(Qt::Key_Backtab), menu.Text_nom2);
+    EXPECT_EQ(focusAfter(Qt::Key_Backtab), menu.Text_nom3);
+
+    // Enter right after the screen comes up presses the unseen Command1, which does nothing.
+    menu.Command1->setFocus();
+    const QString key = menu.Label_NN->Caption();
+    keyPress(menu.focusWidget(), Qt::Key_Return);
+    keyPress(menu.focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.Label_NN->Caption(), key);
+
+    // A hidden or disabled box is passed over.
+    menu.Text_nom1->setEnabled(false);
+    menu.Text_nom3->setVisible(false);
+    EXPECT_EQ(focusAfter(Qt::Key_Tab), menu.Text_nom2);
+    EXPECT_EQ(focusAfter(Qt::Key_Tab), menu.Command1->widget());
+}

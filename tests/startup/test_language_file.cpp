@@ -66,6 +66,36 @@ INSTANTIATE_TEST_SUITE_P(
         Content{"plus_sign", "+2\r\n", 2, "anglais"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LanguageFile, ALoadKeepsTheLanguageShownWhenTheNumberNamesNone)
+{
+    const struct {
+        const char* name;
+        std::optional<std::string> bytes;  // empty: no file at all
+        const char* current;               // the word shown before the load
+        const char* word;                  // the word after it
+    } cases[] = {
+        {"a language replaces the one shown", "2\r\n", "allemand", "anglais"},
+        {"a language at the first load", "5\r\n", "", "italien"},
+        {"seven keeps German", "7\r\n", "allemand", "allemand"},
+        {"zero keeps Spanish", "0", "espagnol", "espagnol"},
+        {"minus one keeps Portuguese", "-1\r\n", "portugais", "portugais"},
+        {"seven at the first load is French", "7\r\n", "", "francais"},
+        {"seven after an unknown word is French", "7\r\n", "Anglais", "francais"},
+        {"letters mean French", "abc", "allemand", "francais"},
+        {"an empty file means French", "", "allemand", "francais"},
+        {"no file means French", std::nullopt, "italien", "francais"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const fs::path f = fs::path(dir.path().toStdString()) / kLanguageFileName;
+        if (c.bytes)
+            writeBytes(f, *c.bytes);
+        EXPECT_EQ(std::string(languageWordOnLoad(f, c.current)), std::string(c.word));
+    }
+}
+
 TEST(LanguageFile, AFolderInPlaceOfTheFileMeansFrench)
 {
     QTemporaryDir dir;

@@ -122,13 +122,33 @@ TEST_F(LanguageJourney, AnUnknownLanguageKeepsWhatTheTableHolds)
         EXPECT_EQ(get<Form_traduction>().text("suivant"), "Weiter") << word;
     }
 
-    // A file number outside 1..6 read by a later load means French.
+    // A file number outside 1..6 read by a later load keeps the language: the
+    // screen comes back in German, the table still holds German.
     holder().Label_langue->setCaption("allemand");
-    write("langue.bln", "7\r\n");
-    mouseClick(j.Command_nouveau);
-    mouseClick(holder().Label_cancel);
-    flushDeletes();
-    Form_joueurs& back = get<Form_joueurs>();
-    EXPECT_TRUE(back.isVisible());
-    expectCaptionsIn(1);
+    get<Form_traduction>().Command_langue->setValue(true);
+    for (const char* content : {"7\r\n", "0\r\n", "-3\r\n"}) {
+        SCOPED_TRACE(content);
+        write("langue.bln", content);
+        mouseClick(get<Form_joueurs>().Command_nouveau);
+        mouseClick(holder().Label_cancel);
+        flushDeletes();
+        Form_joueurs& back = get<Form_joueurs>();
+        EXPECT_TRUE(back.isVisible());
+        EXPECT_EQ(holder().Label_langue->Caption(), "allemand");
+        EXPECT_EQ(back.Label_jouer->Caption(), "Weiter");
+        expectCaptionsIn(6);
+        EXPECT_EQ(bytes("langue.bln"), QByteArray(content)) << "reading never rewrites the file";
+    }
+
+    // A later load of a file that holds no number, or none at all, means French.
+    for (const char* content : {"abc", ""}) {
+        SCOPED_TRACE(content);
+        holder().Label_langue->setCaption("allemand");
+        write("langue.bln", content);
+        mouseClick(get<Form_joueurs>().Command_nouveau);
+        mouseClick(holder().Label_cancel);
+        flushDeletes();
+        EXPECT_EQ(holder().Label_langue->Caption(), "francais");
+        expectCaptionsIn(1);
+    }
 }

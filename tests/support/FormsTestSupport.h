@@ -29,6 +29,7 @@ protected:
     int ends = 0;
     std::vector<QString> messages;       // MsgBox texts
     std::vector<QString> messageTitles;  // MsgBox titles
+    std::vector<int> messageStyles;      // MsgBox styles (icon and buttons)
     std::vector<QString> errors;         // standard error messages
 
     void SetUp() override
@@ -38,9 +39,10 @@ protected:
         shell::setScreenSize(1024, 768);
         forms::resetProgramEnded();
         forms::setEndAction([this] { ++ends; });
-        forms::setMsgBoxHandler([this](const QString& text, const QString& title) {
+        forms::setMsgBoxHandlerWithStyle([this](const QString& text, const QString& title, int style) {
             messages.push_back(text);
             messageTitles.push_back(title);
+            messageStyles.push_back(style);
         });
         forms::setErrorSink([this](const QString& text, const QString&) { errors.push_back(text); });
     }

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -130,7 +131,7 @@ bool menuScreens(const QString& out)
     bool ok = true;
     struct Shot {
         const char* file;
-        int language;  // flag index: 0 French, 1 English
+        int language;  // flag index: 0 French, 1 English, 2 Spanish, 3 Portuguese, 5 German
         const char* quarter;
         const char* half;
         const char* ternary;
@@ -141,6 +142,9 @@ bool menuScreens(const QString& out)
         {"Form_choix_rythme_anglais_debut.png", 1, "1a", "1", "1", "jaune"},
         {"Form_choix_rythme_francais_avance.png", 0, "37", "9", "6", "espace"},
         {"Form_choix_rythme_anglais_avance.png", 1, "37", "9", "6", "espace"},
+        {"Form_choix_rythme_espagnol.png", 2, "12", "4", "4", "cowboy"},
+        {"Form_choix_rythme_portugais.png", 3, "12", "4", "4", "train"},
+        {"Form_choix_rythme_allemand.png", 5, "12", "4", "4", "jaune"},
     };
     for (const Shot& s : shots) {
         Form_joueurs& j = get<Form_joueurs>();
@@ -165,6 +169,49 @@ bool menuScreens(const QString& out)
         flushDeletes();
     }
     get<Form_joueurs>().languageFlag_Click(0);
+    return ok;
+}
+
+// The menu's web command on a desktop without a URL opener: the message box
+// with its exclamation icon, as the dialog shows it.
+bool webMessage(const QString& out)
+{
+    bool ok = false;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QByteArray());  // no opener is found at the menu's load
+    enterAs("Max");
+    qputenv("PATH", path);
+    if (!isLoaded<Form_choix_rythme>()) {
+        std::printf("FAILED the menu did not load\n");
+        return false;
+    }
+    setMsgBoxHandlerWithStyle([&](const QString& text, const QString& title, int style) {
+        auto box = makeMessageBox(text, style, title);
+        box->show();
+        QCoreApplication::processEvents();
+        const QImage body = box->grab().toImage();
+        box->hide();
+        // With a title bar, as the desktop frames it.
+        const int bar = 24, edge = 3;
+        QImage img(body.width() + 2 * edge, body.height() + bar + edge, QImage::Format_RGB32);
+        img.fill(QColor(0xB4, 0xB4, 0xB4));
+        QPainter p(&img);
+        p.fillRect(QRect(edge, edge, body.width(), bar - edge), QColor(0x0A, 0x24, 0x6A));
+        p.setPen(Qt::white);
+        QFont font("Liberation Sans");
+        font.setPixelSize(12);
+        font.setBold(true);
+        p.setFont(font);
+        p.drawText(QRect(edge + 6, edge, body.width() - 30, bar - edge), Qt::AlignVCenter, title);
+        p.drawText(QRect(edge + body.width() - 20, edge, 16, bar - edge), Qt::AlignCenter, "x");
+        p.drawImage(edge, bar, body);
+        p.end();
+        ok = save(img, out + "/MsgBox_navigateur.png");
+    });
+    get<Form_choix_rythme>().Image_web_Click();
+    setMsgBoxHandler({});
+    get<Form_choix_rythme>().Image_retour_Click();
+    flushDeletes();
     return ok;
 }
 
@@ -220,6 +267,7 @@ bool playerScreens(const QString& out)
         flushDeletes();
     }
     ok &= menuScreens(out);
+    ok &= webMessage(out);
     End();
     return ok;
 }

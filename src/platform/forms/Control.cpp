@@ -77,10 +77,17 @@ void Control::Move(int left, int top, int width, int height)
                        twipsToPixels(height_));
 }
 
+void Control::setTabIndex(int index)
+{
+    tabIndex_ = index;
+    form()->applyTabOrder();
+}
+
 void Control::mousePressed(QMouseEvent* e)
 {
     const int button = buttonOf(e->button());
-    if (button == 1 && pressedColour_)
+    // The pressed look answers every mouse button; only the left one clicks.
+    if (button != 0 && pressedColour_)
         showPressed(true, *pressedColour_);
     if (MouseDown) {
         const QPointF p = e->position();
@@ -95,7 +102,7 @@ void Control::mouseReleased(QMouseEvent* e, bool raiseClick)
     const QPointF p = e->position();
     const bool inside = self_->rect().contains(p.toPoint());
     QPointer<QWidget> guard(self_);
-    if (button == 1 && pressedColour_)
+    if (button != 0 && pressedColour_)
         showPressed(false, *pressedColour_);
     if (MouseUp) {
         const int shift = shiftOfModifiers(e->modifiers());

@@ -79,10 +79,16 @@ public:
     void setMousePointer(const QCursor& cursor) { self_->setCursor(cursor); }
     void setFont(const VbFont& f) { self_->setFont(makeFont(f)); }
     void SetFocus() { self_->setFocus(Qt::OtherFocusReason); }
+    // The place in the screen's tab order: the controls that take the focus
+    // follow their TabIndex, lowest first (it takes the focus when the screen
+    // comes up); those without one (-1) follow in the order they were built.
+    // Tab passes over hidden and disabled controls.
+    int TabIndex() const { return tabIndex_; }
+    void setTabIndex(int index);
     void ZOrder() { self_->raise(); }
 
-    // Pressed look: raised 3D and the given background while the left button is
-    // down, flat again when it is released. Used by labels and pictures that act
+    // Pressed look: raised 3D and the given background while a mouse button
+    // (any of them) is down, flat again when it is released. Used by labels and pictures that act
     // as buttons.
     void setPressedLook(std::optional<VbColor> colour) { pressedColour_ = colour; }
     std::optional<VbColor> pressedLook() const { return pressedColour_; }
@@ -109,6 +115,7 @@ private:
     QWidget* self_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::optional<VbColor> pressedColour_;
+    int tabIndex_ = -1;
 };
 
 // The glue between a Qt widget class and Control: mouse events become the

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <climits>
 
 namespace cad::forms {
 
@@ -309,6 +310,24 @@ std::vector<Timer*> Form::timers() const
         if (auto* t = dynamic_cast<Timer*>(c))
             out.push_back(t);
     return out;
+}
+
+void Form::applyTabOrder()
+{
+    // The focus chain as it stands (the order the controls were built in),
+    // controls that take the focus from the keyboard only.
+    std::vector<Control*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        auto* c = dynamic_cast<Control*>(w);
+        if (c && c->widget() == w && (w->focusPolicy() & Qt::TabFocus) && formOf(w) == this)
+            chain.push_back(c);
+    }
+    std::stable_sort(chain.begin(), chain.end(), [](const Control* a, const Control* b) {
+        const auto key = [](const Control* c) { return c->TabIndex() < 0 ? INT_MAX : c->TabIndex(); };
+        return key(a) < key(b);
+    });
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1]->widget(), chain[i]->widget());
 }
 
 void Form::registerControl(ControlBase* c)

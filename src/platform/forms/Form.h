@@ -104,6 +104,9 @@ public:
         return *c;
     }
     std::vector<ControlBase*> controls() const;
+    // Puts the controls that take the focus in their TabIndex order (see
+    // Control::setTabIndex).
+    void applyTabOrder();
     std::vector<Timer*> timers() const;
 
     // Handlers.

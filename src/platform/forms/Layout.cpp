@@ -30,6 +30,8 @@ void applyCommon(Control& c, const ControlRow& row)
         c.setToolTipText(QString::fromUtf8(row.toolTip));
     if (row.flags & Pressable)
         makePressable(c);
+    if (row.tabIndex >= 0)
+        c.setTabIndex(row.tabIndex);
 }
 
 Alignment alignmentOf(uint32_t flags)

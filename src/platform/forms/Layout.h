@@ -59,6 +59,7 @@ struct ControlRow {
     uint32_t flags = 0;
     int value = 0;                     // timers: Interval; shapes: kind; up-downs: Max; borders: width
     const char* toolTip = nullptr;
+    int tabIndex = -1;                 // TabIndex; -1: after those given, in the order built
 };
 
 // Builds one control from a row and returns it.

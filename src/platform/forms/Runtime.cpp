@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace cad::forms {
@@ -32,9 +34,9 @@ std::function<void(const QString&, const QString&)>& errorSink()
     return s;
 }
 
-std::function<void(const QString&, const QString&)>& msgBoxHandler()
+std::function<void(const QString&, const QString&, int)>& msgBoxHandler()
 {
-    static std::function<void(const QString&, const QString&)> h;
+    static std::function<void(const QString&, const QString&, int)> h;
     return h;
 }
 
@@ -145,16 +147,55 @@ QString applicationTitle()
 
 void setApplicationTitle(const QString& title) { g_title = title; }
 
-void MsgBox(const QString& text, const QString& title)
+namespace {
+
+QMessageBox::Icon iconOfStyle(int style)
 {
-    const QString t = title.isEmpty() ? applicationTitle() : title;
-    if (msgBoxHandler())
-        msgBoxHandler()(text, t);
-    else
-        showDialog(QMessageBox::NoIcon, text, t);
+    switch (style) {
+    case vbOKOnly: return QMessageBox::NoIcon;
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: throw std::invalid_argument("message box style " + std::to_string(style) + " is not one of the styles shown");
+    }
+}
+
+} // namespace
+
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, int style, const QString& title)
+{
+    auto box = std::make_unique<QMessageBox>(iconOfStyle(style), title.isEmpty() ? applicationTitle() : title,
+                                             text, QMessageBox::Ok);
+    box->setWindowModality(Qt::ApplicationModal);
+    return box;
+}
+
+void MsgBox(const QString& text, const QString& title) { MsgBox(text, vbOKOnly, title); }
+
+void MsgBox(const QString& text, int style, const QString& title)
+{
+    auto box = makeMessageBox(text, style, title);
+    if (msgBoxHandler()) {
+        msgBoxHandler()(text, box->windowTitle(), style);
+        return;
+    }
+    NestedLoopScope scope;
+    box->exec();
 }
 
 void setMsgBoxHandler(std::function<void(const QString&, const QString&)> handler)
+{
+    if (!handler) {
+        msgBoxHandler() = nullptr;
+        return;
+    }
+    msgBoxHandler() = [handler = std::move(handler)](const QString& text, const QString& title, int) {
+        handler(text, title);
+    };
+}
+
+void setMsgBoxHandlerWithStyle(std::function<void(const QString&, const QString&, int)> handler)
 {
     msgBoxHandler() = std::move(handler);
 }

@@ -5,7 +5,9 @@
 #include <QString>
 
 class QObject;
+class QMessageBox;
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace cad::forms {
@@ -57,10 +59,24 @@ void setErrorSink(std::function<void(const QString& text, const QString& title)>
 QString applicationTitle();
 void setApplicationTitle(const QString& title);
 
-// Modal message with an OK button; the caller waits until it is closed.
+// Message box styles: the buttons (OK only) plus one icon.
+inline constexpr int vbOKOnly = 0;
+inline constexpr int vbCritical = 16;
+inline constexpr int vbQuestion = 32;
+inline constexpr int vbExclamation = 48;
+inline constexpr int vbInformation = 64;
+
+// Modal message with an OK button; the caller waits until it is closed. The
+// style adds an icon (vbCritical, vbQuestion, vbExclamation, vbInformation);
+// a style with any other bits throws std::invalid_argument.
 void MsgBox(const QString& text, const QString& title = QString());
+void MsgBox(const QString& text, int style, const QString& title = QString());
+// The dialog a message box shows, not yet shown (for pictures of it).
+std::unique_ptr<QMessageBox> makeMessageBox(const QString& text, int style, const QString& title);
 // Replaces how messages are shown (tests observe texts without a dialog); empty restores.
 void setMsgBoxHandler(std::function<void(const QString& text, const QString& title)> handler);
+// The same, also told the style.
+void setMsgBoxHandlerWithStyle(std::function<void(const QString& text, const QString& title, int style)> handler);
 
 // Ends the program now, whatever screens are loaded: every screen is discarded
 // without its unload handler and the end action runs. Code after the call goes

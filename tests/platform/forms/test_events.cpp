@@ -7,6 +7,7 @@
 #include "forms/Keys.h"
 #include "forms/Layout.h"
 
+#include <QMessageBox>
 #include <QTimer>
 
 using namespace cad::forms;
@@ -103,6 +104,28 @@ TEST_F(EventsTest, PressedLookIsRaisedAndWindowColouredWhileDownFlatAfter)
     img.setPressedLook(std::nullopt);
     cad::testing::mouseDown(&img);
     EXPECT_EQ(img.Appearance(), 0);
+}
+
+TEST_F(EventsTest, PressedLookAnswersEveryMouseButtonWhileOnlyTheLeftOneClicks)
+{
+    auto& l = board().control<Label>("Label_jouer");
+    int clicks = 0;
+    l.Click = [&] { ++clicks; };
+    const struct {
+        Qt::MouseButton button;
+        int clicks;
+    } cases[] = {{Qt::RightButton, 0}, {Qt::MiddleButton, 0}, {Qt::LeftButton, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.button));
+        clicks = 0;
+        l.setBackColor(0x00FFFF);
+        cad::testing::mouseDown(&l, {2, 2}, c.button);
+        EXPECT_EQ(l.Appearance(), 1);
+        EXPECT_EQ(l.BackColor(), kWindowBackground);
+        cad::testing::mouseUp(&l, {2, 2}, c.button);
+        EXPECT_EQ(l.Appearance(), 0);
+        EXPECT_EQ(clicks, c.clicks);
+    }
 }
 
 TEST_F(EventsTest, ScreenGetsKeyCodesWhateverControlHasFocus)
@@ -211,6 +234,35 @@ TEST_F(EventsTest, MessageBoxIsObservableWithTheApplicationTitle)
     EXPECT_EQ(messages, (std::vector<QString>{"Bonjour", "Salut"}));
     EXPECT_EQ(messageTitles, (std::vector<QString>{"Cadencello", "Autre"}));
     setApplicationTitle(QString());
+}
+
+TEST_F(EventsTest, MessageBoxStylesGiveTheIconWithTheOkButton)
+{
+    const struct {
+        int style;
+        QMessageBox::Icon icon;
+    } cases[] = {{0, QMessageBox::NoIcon},          {16, QMessageBox::Critical},
+                 {32, QMessageBox::Question},       {48, QMessageBox::Warning},
+                 {64, QMessageBox::Information}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const auto box = makeMessageBox("Le navigateur", c.style, "Erreur!");
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        EXPECT_EQ(box->windowTitle(), "Erreur!");
+        EXPECT_EQ(box->text(), "Le navigateur");
+        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
+    }
+    // The observer is told the style; the title defaults to the application's.
+    setApplicationTitle("Cadencello");
+    MsgBox("Attention", 48);
+    MsgBox("Bonjour");
+    EXPECT_EQ(messageStyles, (std::vector<int>{48, 0}));
+    EXPECT_EQ(messageTitles, (std::vector<QString>{"Cadencello", "Cadencello"}));
+    setApplicationTitle(QString());
+    // Other buttons than OK are not shown by this program.
+    EXPECT_THROW(MsgBox("Oui ou non ?", 4 + 32), std::invalid_argument);
+    EXPECT_EQ(messages.size(), 2u);
 }
 
 TEST_F(EventsTest, ErrorEscapingAUserEventShowsTheStandardMessageAndEnds)

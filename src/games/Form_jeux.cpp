@@ -158,6 +158,8 @@ cad::options::PlayerRecord panelRecord()
             else
                 holder.save();
         },
+        // A record of the screen's own links is not the one the exercise screen shows.
+        Form_jeux::links().record ? static_cast<const void*>(&Form_jeux::links()) : holder.identity,
     };
 }
 

@@ -450,6 +450,37 @@ TEST_F(RealScreensTest, WithTheBonusOptionOnNonTheGamesDrawNoBonus)
     }
 }
 
+TEST_F(RealScreensTest, TheBonusOptionTurnedToNonWithdrawsABonusOnOfferAtOnce)
+{
+    loadScreens();
+    Form_jeux& g = game(true);
+    g.question->Click();  // the draw of 0.99 puts "+200" on offer
+    ASSERT_EQ(g.Label_bonus->Caption(), "+200");
+    ASSERT_TRUE(g.Label_bonus->Visible() && g.Shape_bonus->Visible() && g.Timer_bonus->Enabled());
+    seconds(3);
+    // Closed with "Oui": the bonus stays on offer and counts on.
+    open(g);
+    close(g);
+    EXPECT_EQ(g.Label_bonus->Caption(), "+200");
+    EXPECT_TRUE(g.Label_bonus->Visible() && g.Shape_bonus->Visible() && g.Timer_bonus->Enabled());
+    open(g);
+    g.control<OptionButton>("Option_bonus2").setValue(true);
+    close(g);
+    EXPECT_EQ(stored("bonus"), "0");
+    EXPECT_EQ(g.Label_bonus->Caption(), "0");
+    EXPECT_FALSE(g.Label_bonus->Visible());
+    EXPECT_FALSE(g.Shape_bonus->Visible());
+    EXPECT_FALSE(g.Timer_bonus->Enabled());
+    // A right answer now earns 100 points.
+    const int cell = g.Label_question->Caption().toInt();
+    for (int k = 0; k <= 14; ++k)
+        g.frame(1, k).setBorderColor(k == cell ? Form_jeux::kCursor1 : Form_jeux::kWhite);
+    ASSERT_EQ(g.cursorCell(1), cell);
+    const int before = g.Label_score->Caption().toInt();  // the mascot's ticks cost points
+    g.ValidateAnswer(1);
+    EXPECT_EQ(g.Label_score->Caption().toInt(), before + 100);
+}
+
 // ---- Themes and instruments ---------------------------------------------------------
 
 TEST_F(RealScreensTest, EachThemeReachesAllSixScreensFromEitherPanel)

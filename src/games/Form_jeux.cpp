@@ -11,6 +11,7 @@
 #include "shell/Random.h"
 #include "options/PlayerRecord.h"
 #include "startup/Form_nouveau_joueur.h"
+#include "shell/GameFolder.h"
 
 #include <QDir>
 
@@ -319,7 +320,7 @@ QString Form_jeux::field(std::string_view name) const
 void Form_jeux::Form_Load()
 {
     centreOnScreen();
-    const QString folder = QDir::currentPath();
+    const QString folder = cad::shell::gameFolder();
     engine_->createPerformance();
     engine_->loadStyle(folder);
     try {

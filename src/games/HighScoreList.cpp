@@ -4,6 +4,7 @@
 #include "forms/Controls.h"
 #include "forms/Runtime.h"
 #include "shell/AtomicFile.h"
+#include "shell/GameFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -197,6 +198,8 @@ bool HighScoreList::FileName(const QString& name)
     return false;
 }
 
+QString HighScoreList::inGameFolder() const { return shell::gameFilePath(FilePath); }
+
 void HighScoreList::ensurePath()
 {
     if (FilePath.isEmpty())
@@ -243,8 +246,8 @@ void HighScoreList::FillScoreList(forms::ListBox& list)
     std::vector<QString> lines;
     bool exists = false;
     if (!FilePath.isEmpty()) {
-        QFile file(FilePath);
-        exists = QFileInfo(FilePath).isFile() && file.open(QIODevice::ReadOnly);
+        QFile file(inGameFolder());
+        exists = QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
         if (exists) {
             const QString text = decodeTableFile(file.read(kReadLimit));
             for (const QString& line : text.split(QLatin1Char('\n')))
@@ -275,7 +278,7 @@ void HighScoreList::FillScoreList(forms::ListBox& list)
     if (!exists && !FilePath.isEmpty()) {
         std::vector<Entry> fresh(size_t(ListCount), Entry{kPlaceholderName, QString::number(kPlaceholderScore),
                                                          kPlaceholderScore});
-        write(FilePath, fileContent(fresh));
+        write(inGameFolder(), fileContent(fresh));
     }
 }
 
@@ -308,10 +311,10 @@ bool HighScoreList::write(const QString& path, const QByteArray& bytes)
 
 bool HighScoreList::keepDamagedOriginal()
 {
-    QFile file(FilePath);
+    QFile file(inGameFolder());
     if (!file.open(QIODevice::ReadOnly))
         return true;  // nothing left to keep
-    return write(FilePath + QStringLiteral(".bak"), file.readAll());
+    return write(inGameFolder() + QStringLiteral(".bak"), file.readAll());
 }
 
 bool HighScoreList::AddHighScore(forms::ListBox& list, const QString& name, int32_t score)
@@ -334,7 +337,7 @@ bool HighScoreList::AddHighScore(forms::ListBox& list, const QString& name, int3
     next.pop_back();
     if (damaged_ && !keepDamagedOriginal())
         return false;
-    if (!write(FilePath, fileContent(next)))
+    if (!write(inGameFolder(), fileContent(next)))
         return false;
     damaged_ = false;
     entries_ = std::move(next);

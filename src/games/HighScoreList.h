@@ -1,5 +1,6 @@
 // One high-score table: its entries shown as rows of a list box and kept in a
-// small text file of the game folder, one scrambled line per entry, best first.
+// small text file of the game folder (shell::gameFolder(), whatever the current
+// folder), one scrambled line per entry, best first.
 //
 // The 14 tables live in "Score1.bln".."Score14.bln"; a table is named by a
 // score-table key "score1".."score14" and the file name always comes from the
@@ -106,6 +107,8 @@ private:
     bool write(const QString& path, const QByteArray& bytes);
     bool keepDamagedOriginal();
     void ensurePath();
+    // The table's file in the game folder, whatever the current folder.
+    QString inGameFolder() const;
 
     int16_t ListCount = 0;
     int16_t NameLength = 0;

@@ -21,6 +21,8 @@ export SDL_AUDIODRIVER=dummy
 openbox >/dev/null 2>&1 &
 wm=$!
 cd "$work/game"
+# The program's own folder is the build's; its game folder is this one.
+export CADENCELLO_GAME_FOLDER="$work/game"
 "$program" -platform xcb >"$work/program.log" 2>&1 &
 pid=$!
 . "$here/../support/x_journey.sh"

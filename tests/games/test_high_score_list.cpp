@@ -8,6 +8,10 @@
 #include "forms/Controls.h"
 #include "forms/Layout.h"
 #include "games/HighScoreList.h"
+#include "shell/GameFolder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +148,28 @@ TEST(ScoreTableText, TranscodeIsItsOwnInverseAndKeepsEveryCharacter)
             EXPECT_TRUE(alphabet.contains(c)) << int(c.unicode());
     const QString others = QString::fromUtf8("Łżść Ωλέ 山田 🎵");
     EXPECT_EQ(Transcode(Transcode(others)), others);
+}
+
+// The program names its game folder at its start; the current folder may be
+// any other, as when the program is started from elsewhere.
+TEST_F(TableTest, TheTablesAreInTheGameFolderWhateverTheCurrentFolder)
+{
+    writeBytes(path(), "_p\xe8!;\t\t\t0411\r\n");  // "Zoé :" with 1500, one line of 30
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    struct Named {
+        explicit Named(const QString& f) { cad::shell::setGameFolder(f); }
+        ~Named() { cad::shell::setGameFolder({}); }
+    } named(folder.path());
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    fill();
+    EXPECT_EQ(rowEntry(list().List(0)), Row(QString::fromUtf8("Zoé :"), QStringLiteral("1500")));
+    EXPECT_TRUE(table.AddHighScore(list(), QStringLiteral("Max :"), 2000));
+    const std::vector<QString> shown = rows();
+    EXPECT_EQ(fileLines(file()).size(), 30u) << "the table of the game folder was written";
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files).isEmpty()) << "nothing in the current folder";
+    EXPECT_EQ(readAgain(), shown);
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
 }
 
 // Lines written before names could hold every character read as they always did.

@@ -9,6 +9,7 @@
 #include "shell/Random.h"
 #include "startup/Form_nouveau_joueur.h"
 #include "texts/Texts.h"
+#include "shell/GameFolder.h"
 
 #include <QDir>
 
@@ -247,7 +248,7 @@ void Form_rythme::Form_Load()
     // Centring, the folder and the music performance: a failure goes back to
     // whatever caused the load.
     centreOnScreen();
-    const QString folder = QDir::currentPath();
+    const QString folder = cad::shell::gameFolder();
     music_->createPerformance();
     // The style from the folder; a missing style fails the motif table below.
     music_->loadStyle(folder);

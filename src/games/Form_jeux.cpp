@@ -11,6 +11,7 @@
 #include "shell/Random.h"
 #include "options/PlayerRecord.h"
 #include "startup/Form_nouveau_joueur.h"
+#include "shell/GameFolder.h"
 
 #include <QDir>
 
@@ -158,6 +159,8 @@ cad::options::PlayerRecord panelRecord()
             else
                 holder.save();
         },
+        // A record of the screen's own links is not the one the exercise screen shows.
+        Form_jeux::links().record ? static_cast<const void*>(&Form_jeux::links()) : holder.identity,
     };
 }
 
@@ -207,6 +210,12 @@ Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, BorderStyle::None)
     build(*this, kMarks);
     // The options panel, built over everything above (it covers the whole screen).
     panel_ = std::make_unique<cad::options::OptionsPanel>(*this, cad::options::PanelScreen::Games, panelRecord());
+    // The bonus option stored "Non": a bonus on offer goes at once, so nothing shows
+    // that a right answer would not pay.
+    panel_->setAfterClosing([this] {
+        if (!bonusInUse())
+            withdrawBonus();
+    });
 
     Label_question = &c<Label>("Label_question");
     Label_mesure = &c<Label>("Label_mesure");
@@ -311,7 +320,7 @@ QString Form_jeux::field(std::string_view name) const
 void Form_jeux::Form_Load()
 {
     centreOnScreen();
-    const QString folder = QDir::currentPath();
+    const QString folder = cad::shell::gameFolder();
     engine_->createPerformance();
     engine_->loadStyle(folder);
     try {
@@ -501,12 +510,16 @@ void Form_jeux::Timer_bonus_Timer()
 {
     const double left = g::valueOf(Label_timer_bonus->Caption()) - 1;
     Label_timer_bonus->setCaption(g::scoreText(left));
-    if (left <= 0) {
-        Timer_bonus->setEnabled(false);
-        Label_bonus->setCaption(QStringLiteral("0"));
-        Label_bonus->setVisible(false);
-        Shape_bonus->setVisible(false);
-    }
+    if (left <= 0)
+        withdrawBonus();
+}
+
+void Form_jeux::withdrawBonus()
+{
+    Timer_bonus->setEnabled(false);
+    Label_bonus->setCaption(QStringLiteral("0"));
+    Label_bonus->setVisible(false);
+    Shape_bonus->setVisible(false);
 }
 
 // ---- Clock, marks and the end of a game -------------------------------------

@@ -185,6 +185,8 @@ private:
     cad::games::CursorFrames cursorFrames(int p) const;
     void playQuestion();
     bool bonusInUse() const;
+    // No bonus on offer any more: the count stops, "0", label and frame hidden.
+    void withdrawBonus();
     static double draw();
     QString field(std::string_view name) const;
     void loadSettings();

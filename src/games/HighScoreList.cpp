@@ -4,6 +4,7 @@
 #include "forms/Controls.h"
 #include "forms/Runtime.h"
 #include "shell/AtomicFile.h"
+#include "shell/GameFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@ constexpr std::array<const char*, kScoreTableCount> kFiles = {
 // The 111 characters of the substitution: printable ASCII without ` ~ ^ | \ { } [ ],
 // then the accented letters of the six languages. Position p stands for the
 // character at p ^ 1 (pairs swapped); the last one, alone, stands for itself.
+// Every table file written before names could hold other letters uses it alone,
+// so it must never change.
 QString makeAlphabet()
 {
     QString a;
@@ -33,10 +36,36 @@ QString makeAlphabet()
     return a;
 }
 
+// The other letters of the single-byte character set (the capital accented
+// letters above all), swapped in pairs the same way.
+const QString& moreLetters()
+{
+    static const QString letters = QString::fromUtf8("ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞåæðøýþÿ");
+    return letters;
+}
+
+// Substitutes within one alphabet; false when the character is not in it.
+bool swapIn(const QString& alphabet, QChar c, QString& out)
+{
+    const qsizetype p = alphabet.indexOf(c);
+    if (p < 0)
+        return false;
+    const qsizetype q = p ^ 1;
+    out += alphabet[q < alphabet.size() ? q : p];
+    return true;
+}
+
+// A file whose lines hold characters beyond the single-byte set is written as
+// UTF-8 and starts with this mark; files without it are single-byte, as every
+// older table is. No older file can start with it: the byte 0xBB is none of the
+// alphabet's.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+
 const QString kSeparator = QStringLiteral("\t\t\t");
 
-// A file is read up to this size; a table of 30 lines is far smaller.
-constexpr qint64 kReadLimit = 1 << 20;
+// A file is read up to this size: 30 entries of the longest name the player
+// screen takes (32767 characters) in UTF-8 are about 3 MB.
+constexpr qint64 kReadLimit = qint64(16) << 20;
 
 } // namespace
 
@@ -50,7 +79,7 @@ std::optional<QString> scoreFileOfKey(const QString& key)
 
 const QString& transcodeAlphabet()
 {
-    static const QString alphabet = makeAlphabet() + QLatin1Char('\t');
+    static const QString alphabet = makeAlphabet() + moreLetters() + QLatin1Char('\t');
     return alphabet;
 }
 
@@ -59,27 +88,45 @@ QString Transcode(const QString& text)
     static const QString from = makeAlphabet();
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char('\t')) {
-            out += c;
-            continue;
-        }
-        const qsizetype p = from.indexOf(c);
-        if (p < 0)
-            continue;
-        const qsizetype q = p ^ 1;
-        out += from[q < from.size() ? q : p];
-    }
+    for (QChar c : text)
+        if (!swapIn(from, c, out) && !swapIn(moreLetters(), c, out))
+            out += c;  // TAB and every other character stand for themselves
     return out;
 }
 
 QString cleanName(const QString& name)
 {
     QString out;
-    for (QChar c : name)
-        if (c.category() != QChar::Other_Control)
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.category() == QChar::Other_Control)
+            continue;
+        // A surrogate without its other half is no character a file can hold.
+        if (c.isHighSurrogate() && i + 1 < name.size() && name[i + 1].isLowSurrogate()) {
             out += c;
+            out += name[++i];
+            continue;
+        }
+        if (c.isSurrogate())
+            continue;
+        out += c;
+    }
     return out;
+}
+
+QByteArray encodeTableFile(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xFF)
+            return QByteArray(kUtf8Mark) + text.toUtf8();
+    return text.toLatin1();
+}
+
+QString decodeTableFile(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kUtf8Mark))
+        return QString::fromUtf8(bytes.mid(3));
+    return QString::fromLatin1(bytes);
 }
 
 std::optional<int32_t> tableScore(const QString& text)
@@ -151,6 +198,8 @@ bool HighScoreList::FileName(const QString& name)
     return false;
 }
 
+QString HighScoreList::inGameFolder() const { return shell::gameFilePath(FilePath); }
+
 void HighScoreList::ensurePath()
 {
     if (FilePath.isEmpty())
@@ -194,16 +243,16 @@ void HighScoreList::FillScoreList(forms::ListBox& list)
         ListCount = 100;
     ensurePath();
 
-    std::vector<QByteArray> lines;
+    std::vector<QString> lines;
     bool exists = false;
     if (!FilePath.isEmpty()) {
-        QFile file(FilePath);
-        exists = QFileInfo(FilePath).isFile() && file.open(QIODevice::ReadOnly);
+        QFile file(inGameFolder());
+        exists = QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
         if (exists) {
-            const QByteArray bytes = file.read(kReadLimit);
-            for (QByteArray line : bytes.split('\n'))
-                lines.push_back(line.endsWith('\r') ? line.chopped(1) : line);
-            if (bytes.endsWith('\n') || bytes.isEmpty())
+            const QString text = decodeTableFile(file.read(kReadLimit));
+            for (const QString& line : text.split(QLatin1Char('\n')))
+                lines.push_back(line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line);
+            if (text.endsWith(QLatin1Char('\n')) || text.isEmpty())
                 lines.pop_back();
         }
     }
@@ -214,7 +263,7 @@ void HighScoreList::FillScoreList(forms::ListBox& list)
     for (int i = 0; i < ListCount; ++i) {
         std::optional<Entry> read;
         if (size_t(i) < lines.size()) {
-            const QString text = Transcode(QString::fromLatin1(lines[size_t(i)]));
+            const QString text = Transcode(lines[size_t(i)]);
             const qsizetype at = text.indexOf(Separator);
             const QString score = at < 0 ? QString() : text.mid(at + Separator.size());
             if (auto value = tableScore(score))
@@ -229,7 +278,7 @@ void HighScoreList::FillScoreList(forms::ListBox& list)
     if (!exists && !FilePath.isEmpty()) {
         std::vector<Entry> fresh(size_t(ListCount), Entry{kPlaceholderName, QString::number(kPlaceholderScore),
                                                          kPlaceholderScore});
-        write(FilePath, fileContent(fresh));
+        write(inGameFolder(), fileContent(fresh));
     }
 }
 
@@ -243,10 +292,10 @@ int HighScoreList::FindRank(int32_t score) const
 
 QByteArray HighScoreList::fileContent(const std::vector<Entry>& entries) const
 {
-    QByteArray bytes;
+    QString text;
     for (const Entry& e : entries)
-        bytes += Transcode(e.name + Separator + e.score).toLatin1() + "\r\n";
-    return bytes;
+        text += Transcode(e.name + Separator + e.score) + QStringLiteral("\r\n");
+    return encodeTableFile(text);
 }
 
 bool HighScoreList::write(const QString& path, const QByteArray& bytes)
@@ -262,10 +311,10 @@ bool HighScoreList::write(const QString& path, const QByteArray& bytes)
 
 bool HighScoreList::keepDamagedOriginal()
 {
-    QFile file(FilePath);
+    QFile file(inGameFolder());
     if (!file.open(QIODevice::ReadOnly))
         return true;  // nothing left to keep
-    return write(FilePath + QStringLiteral(".bak"), file.readAll());
+    return write(inGameFolder() + QStringLiteral(".bak"), file.readAll());
 }
 
 bool HighScoreList::AddHighScore(forms::ListBox& list, const QString& name, int32_t score)
@@ -276,12 +325,19 @@ bool HighScoreList::AddHighScore(forms::ListBox& list, const QString& name, int3
     ensurePath();
     if (FilePath.isEmpty())
         return false;
+    // What a file cannot hold (TAB, line ends, other control characters) is left
+    // out of the name, and the player is told.
+    const QString kept = cleanName(name);
+    if (kept != name)
+        forms::MsgBox(QStringLiteral("The name \"%1\" holds characters that a high-score table cannot keep; "
+                                     "it is entered as \"%2\".")
+                          .arg(name, kept));
     std::vector<Entry> next = entries_;
-    next.insert(next.begin() + r, Entry{PadName(cleanName(name), list), QString::number(score), score});
+    next.insert(next.begin() + r, Entry{PadName(kept, list), QString::number(score), score});
     next.pop_back();
     if (damaged_ && !keepDamagedOriginal())
         return false;
-    if (!write(FilePath, fileContent(next)))
+    if (!write(inGameFolder(), fileContent(next)))
         return false;
     damaged_ = false;
     entries_ = std::move(next);

@@ -1,13 +1,18 @@
 // One high-score table: its entries shown as rows of a list box and kept in a
-// small text file of the game folder, one scrambled line per entry, best first.
+// small text file of the game folder (shell::gameFolder(), whatever the current
+// folder), one scrambled line per entry, best first.
 //
 // The 14 tables live in "Score1.bln".."Score14.bln"; a table is named by a
 // score-table key "score1".."score14" and the file name always comes from the
 // fixed table below, never from text handed in. An entry line is the name (as
 // widened for the list), the separator (three TABs) and the score as decimal
 // text, passed through Transcode, and ended by CR LF. Transcode swaps the
-// characters of a fixed alphabet in pairs, so the same call scrambles and
-// unscrambles; a character outside the alphabet is dropped.
+// letters of two fixed alphabets in pairs (the first one is the one every older
+// file was written with), so the same call scrambles and unscrambles; every
+// other character stands for itself, so no character of a name is lost. A file
+// whose text is all single-byte characters is written as before; one holding
+// any other character is written as UTF-8 behind a UTF-8 mark, which no older
+// file can start with.
 //
 // Reading keeps every entry it can: a line without the separator or without a
 // whole number after it, and every missing line, count as an empty place (the
@@ -37,13 +42,18 @@ inline constexpr int kScoreTableCount = 14;
 // case-sensitive; nothing for any other key.
 std::optional<QString> scoreFileOfKey(const QString& key);
 
-// The substitution of entry lines: its own inverse on the alphabet and TAB;
-// other characters are dropped.
+// The substitution of entry lines: its own inverse; the letters of its
+// alphabets are swapped in pairs, every other character stands for itself.
 QString Transcode(const QString& text);
-// The characters that survive Transcode (TAB included).
+// The characters that Transcode swaps, and TAB.
 const QString& transcodeAlphabet();
+// A table file's bytes from its text, and back: single-byte when every
+// character is one, otherwise the UTF-8 mark and UTF-8.
+QByteArray encodeTableFile(const QString& text);
+QString decodeTableFile(const QByteArray& bytes);
 
-// A name as it may go into a table: without TAB, CR, LF or other control characters.
+// A name as it may go into a table: without TAB, CR, LF or other control
+// characters, and without surrogates that lack their other half.
 QString cleanName(const QString& name);
 
 // Score text as a whole number of a table: an optional minus sign and decimal
@@ -97,6 +107,8 @@ private:
     bool write(const QString& path, const QByteArray& bytes);
     bool keepDamagedOriginal();
     void ensurePath();
+    // The table's file in the game folder, whatever the current folder.
+    QString inGameFolder() const;
 
     int16_t ListCount = 0;
     int16_t NameLength = 0;

@@ -10,6 +10,7 @@
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
 #include "texts/Texts.h"
+#include "shell/GameFolder.h"
 
 #include <QDir>
 
@@ -211,7 +212,7 @@ void Form_ecouter::startMusic()
         music_ = engine(ErrorPolicy::Silent);
         MsgBox(cad::texts::text("Label_directx"));
     }
-    music_->loadStyleInFolder(QDir::currentPath());
+    music_->loadStyleInFolder(cad::shell::gameFolder());
     for (auto step : {&MusicEngine::fillMotifTable, &MusicEngine::ListeBands}) {
         try {
             ((*music_).*step)();

@@ -17,6 +17,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/Form_password.h"
 #include "startup/Form_traduction.h"
+#include "shell/GameFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -108,7 +109,7 @@ void Form_choix_rythme::Image_web_Click()
 
 void Form_choix_rythme::Label_aide_Click()
 {
-    const QString path = QDir::current().absoluteFilePath(QString::fromLatin1(kHelpFile));
+    const QString path = cad::shell::gameFilePath(QString::fromLatin1(kHelpFile));
     if (!QFileInfo(path).isFile()) {
         MsgBox(QStringLiteral("Le fichier d'aide est introuvable : %1").arg(path));
         return;

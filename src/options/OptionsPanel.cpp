@@ -7,7 +7,9 @@
 #include "forms/Controls.h"
 #include "forms/Form.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace cad::options {
 
@@ -92,6 +94,13 @@ constexpr const char* kPlayerTwoControls[] = {"Frame_manette2", "lstJoySticksB",
 constexpr const char* kDurationControls[] = {"Label_chronometre", "Text_chrono", "UpDown_chrono"};
 constexpr int kJoystickListHeight[2] = {870, 420};  // one player, two players
 
+// The panels alive now (one per loaded exercise or games screen).
+std::vector<OptionsPanel*>& livePanels()
+{
+    static std::vector<OptionsPanel*> panels;
+    return panels;
+}
+
 } // namespace
 
 OptionsPanel::OptionsPanel(Form& screen, PanelScreen which, PlayerRecord record, engine::TextSource texts)
@@ -105,6 +114,13 @@ OptionsPanel::OptionsPanel(Form& screen, PanelScreen which, PlayerRecord record,
     registerThemeSurface(exercise ? ThemeSurface::ExerciseScreen : ThemeSurface::GamesScreen, screen);
     registerThemeSurface(exercise ? ThemeSurface::ExercisePanel : ThemeSurface::GamesPanel, Picture_option,
                          [this](const QPixmap& p) { Picture_option.setPicture(p); });
+    livePanels().push_back(this);
+}
+
+OptionsPanel::~OptionsPanel()
+{
+    auto& panels = livePanels();
+    panels.erase(std::remove(panels.begin(), panels.end(), this), panels.end());
 }
 
 void OptionsPanel::wire()
@@ -247,7 +263,9 @@ void OptionsPanel::Label_option_Click()
         services_.instruments->ClearInstrumentFrames();
         services_.instruments->ShowInstrument();
     }
-    setFromRecord();
+    // Volume and tempo only: a stored text that is no number gives the default.
+    if (services_.tempo)
+        services_.tempo->applyStored(record_.read("volume"), record_.read("tempo"));
     if (services_.music)
         services_.music->stopAll();
     Picture_option.setVisible(true);
@@ -278,7 +296,7 @@ void OptionsPanel::resumeOrResetClock()
     pausedClock_ = false;
 }
 
-void OptionsPanel::storeSettings()
+OptionsPanel::Stored OptionsPanel::storeSettings()
 {
     auto number = [this](const char* spin) { return QString::number(screen_.control<UpDown>(QString::fromUtf8(spin)).Value()); };
     record_.write("volume", number("UpDown_Volume"));
@@ -288,15 +306,41 @@ void OptionsPanel::storeSettings()
             record_.write(o.field, screen_.control<OptionButton>(QString::fromUtf8(o.yes)).Value() ? kOn : kOff);
     applyDisplayOptions();
     // Player 2's switches only while two players play.
-    const int stored = twoPlayerLayout() ? 2 : 1;
-    for (int player = 1; player <= stored; ++player)
+    Stored stored;
+    stored.players = twoPlayerLayout() ? 2 : 1;
+    for (int player = 1; player <= stored.players; ++player)
         for (int set = 0; set < kThemeCount; ++set)
             for (AnswerKind kind : kKinds)
                 record_.write(soundField(set, kind, player).c_str(),
                               screen_.control<CheckBox>(soundBoxName(set, kind, player)).Value() == 1 ? kOn : kOff);
-    if (storesDuration())
+    stored.duration = storesDuration();
+    if (stored.duration)
         record_.write("chrono", number("UpDown_chrono"));
     record_.write("instruments", QString::number(screen_.control<ListBox>("LIST_Bands").ListIndex()));
+    return stored;
+}
+
+void OptionsPanel::takeStored(const Stored& stored)
+{
+    // The display options both screens have (the bonus is the games screen's
+    // alone); they take effect at this panel's own closing.
+    for (const DisplayOption& o : kDisplayOptions) {
+        if (o.gamesOnly)
+            continue;
+        const bool yes = record_.read(o.field) == kOn;
+        screen_.control<OptionButton>(QString::fromUtf8(yes ? o.yes : o.no)).setValue(true);
+    }
+    // Only the switches stored: player 2's boxes of a one-player game's theme
+    // click wait for a two-player closing.
+    for (int player = 1; player <= std::min(stored.players, players()); ++player)
+        for (int set = 0; set < kThemeCount; ++set)
+            for (AnswerKind kind : kKinds)
+                screen_.control<CheckBox>(soundBoxName(set, kind, player))
+                    .setValue(record_.read(soundField(set, kind, player).c_str()) == kOn ? 1 : 0);
+    // The duration where both keep one: never into a one-player game's fixed 300.
+    if (stored.duration && storesDuration())
+        screen_.control<UpDown>("UpDown_chrono")
+            .setValue(engine::storedValue(record_.read("chrono"), engine::kDefaultDuration, 1, 999));
 }
 
 void OptionsPanel::Image_cacher_options_Click()
@@ -308,9 +352,21 @@ void OptionsPanel::Image_cacher_options_Click()
     if (services_.tempo)
         services_.tempo->commitTypedValues();
     resumeOrResetClock();
-    storeSettings();
+    const Stored stored = storeSettings();
     record_.save();
     Picture_option.setVisible(false);
+    if (record_.identity)
+        for (OptionsPanel* other : livePanels())
+            if (other != this && other->record_.identity == record_.identity)
+                other->takeStored(stored);
+    if (afterClosing_)
+        afterClosing_();
+}
+
+void OptionsPanel::closeIfOpen()
+{
+    if (isOpen())
+        Image_cacher_options_Click();
 }
 
 void OptionsPanel::ApplyTheme()

@@ -10,16 +10,20 @@
 // order in which each copy's ApplyTheme paints the themed surfaces.
 //
 // The panel reads and stores the current player's record:
-// - opening takes every setting from the record (display options, bonus, sound
-//   switches, volume, tempo, duration, instrument; the theme is the record's by
-//   construction), so a panel never writes back a value the other screen's panel
-//   or the listening screen has changed since; it stops all music and pauses a
-//   running clock, remembering that it did;
+// - opening takes the volume, the tempo and the instrument from the record (the
+//   listening screen and the other panel may have stored them since); the theme,
+//   the display options, the bonus, the sound switches and the duration keep what
+//   the screen's load, the theme pictures and the player gave them, so a running
+//   game keeps its duration. It stops all music and pauses a running clock,
+//   remembering that it did;
 // - closing commits what is typed in the volume, tempo and duration boxes by
 //   each box's own rule, resumes the clock only if the opening paused it and time
 //   is left within the duration (otherwise the countdown shows the duration),
 //   applies the display options, copies every setting into the record from the
-//   spins and options and saves the record once.
+//   spins and options and saves the record once;
+// - when one screen's panel has stored the record, the other screen's panel takes
+//   the values it stored (display options, sound switches, and the duration where
+//   both keep one), so a panel never writes another screen's stale value back.
 // In the games screen's one-player layout the game's fixed duration and player
 // 2's switches are not stored.
 #pragma once
@@ -29,6 +33,8 @@
 #include "options/PanelLayout.h"
 #include "options/PlayerRecord.h"
 #include "options/Theme.h"
+
+#include <functional>
 
 namespace cad::engine {
 class InstrumentChoice;
@@ -59,6 +65,7 @@ public:
     // wires its handlers and registers the screen and the panel as themed surfaces.
     OptionsPanel(forms::Form& screen, PanelScreen which, PlayerRecord record = recordHolder(),
                  engine::TextSource texts = engine::programTexts());
+    ~OptionsPanel();
     OptionsPanel(const OptionsPanel&) = delete;
     OptionsPanel& operator=(const OptionsPanel&) = delete;
 
@@ -68,6 +75,12 @@ public:
     // Opening and closing.
     void Label_option_Click();
     void Image_cacher_options_Click();
+    // A way out of the screen (return arrow, window close, change of player,
+    // quit): an open panel is closed first, as its own closing does.
+    void closeIfOpen();
+    // Runs after each closing has stored the record (the games screen withdraws
+    // a bonus the option no longer allows).
+    void setAfterClosing(std::function<void()> afterClosing) { afterClosing_ = std::move(afterClosing); }
 
     // A theme picture (0..7 in reading order): the theme word goes into the record,
     // the theme is applied and the theme's sound set becomes the only one on for
@@ -111,7 +124,14 @@ private:
     void wire();
     void pauseClock();
     void resumeOrResetClock();
-    void storeSettings();
+    // What a closing stored besides volume, tempo and instrument.
+    struct Stored {
+        int players = 1;        // whose sound switches
+        bool duration = false;  // the duration
+    };
+    Stored storeSettings();
+    // Another panel of the same record stored it: take what it stored.
+    void takeStored(const Stored& stored);
     bool storesDuration() const;
     int players() const;
 
@@ -121,6 +141,7 @@ private:
     engine::TextSource texts_;
     PanelServices services_;
     bool pausedClock_ = false;
+    std::function<void()> afterClosing_;
 };
 
 } // namespace cad::options

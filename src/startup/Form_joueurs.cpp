@@ -12,10 +12,17 @@
 #include "startup/Form_traduction.h"
 #include "startup/LanguageFile.h"
 #include "startup/PasswordHash.h"
+#include "shell/GameFolder.h"
 
 using namespace cad::forms;
 
 namespace {
+
+// The language file of the game folder.
+std::string languageFile()
+{
+    return cad::shell::gameFilePath(QString::fromLatin1(cad::startup::kLanguageFileName)).toStdString();
+}
 
 const VbFont kButtonFont{"Times New Roman", 12, true};
 
@@ -128,14 +135,14 @@ void Form_joueurs::Form_Load()
     // A missing, empty or unreadable file means French; a number that names no
     // language keeps the language shown so far (French at the first load).
     const std::string current = holder.Label_langue->Caption().toStdString();
-    const std::string_view word = cad::startup::languageWordOnLoad(cad::startup::kLanguageFileName, current);
+    const std::string_view word = cad::startup::languageWordOnLoad(languageFile(), current);
     holder.Label_langue->setCaption(QString::fromUtf8(word.data(), qsizetype(word.size())));
     get<Form_traduction>().Command_langue->setValue(true);
     copyCaptions();
 
     Data1.bind({"password", [this] { return Text_password->Text().toStdString(); },
                 [this](const std::string& v) { Text_password->setText(QString::fromStdString(v)); }});
-    Data1.open(cad::db::kFileName);
+    Data1.open(cad::shell::gameFilePath(QString::fromLatin1(cad::db::kFileName)).toStdString());
     fillList();
 }
 
@@ -168,7 +175,7 @@ void Form_joueurs::languageFlag_Click(int index)
     // The choice is kept for the next start; a folder that cannot be written
     // only loses that, and is reported.
     try {
-        cad::startup::writeLanguageNumber(cad::startup::kLanguageFileName, number);
+        cad::startup::writeLanguageNumber(languageFile(), number);
     } catch (const std::exception& e) {
         MsgBox(QString::fromUtf8(e.what()));
     }

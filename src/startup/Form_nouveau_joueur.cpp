@@ -1,5 +1,7 @@
 #include "startup/Form_nouveau_joueur.h"
 
+#include "shell/GameFolder.h"
+
 #include "db/PlayerTable.h"
 #include "design/Design.h"
 #include "forms/Layout.h"
@@ -154,7 +156,7 @@ void Form_nouveau_joueur::Form_Load()
     // A file that is not a usable player table stops the load with a message
     // naming it; the file is left as it is.
     bindCarriers();
-    Data1.open(cad::db::kFileName);
+    Data1.open(cad::shell::gameFilePath(QString::fromLatin1(cad::db::kFileName)).toStdString());
 }
 
 QString Form_nouveau_joueur::field(std::string_view name) const { return carrierText(*this, carrierOf(name)); }

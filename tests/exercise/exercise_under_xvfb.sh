@@ -22,6 +22,8 @@ export SDL_AUDIODRIVER=dummy
 . "$here/../support/x_journey.sh"
 start_window_manager || { echo "FAILED: no window manager"; exit 1; }
 cd "$work/game"
+# The program's own folder is the build's; its game folder is this one.
+export CADENCELLO_GAME_FOLDER="$work/game"
 "$program" -platform xcb >"$work/program.log" 2>&1 &
 pid=$!
 shoot() { /usr/bin/python3 "$here/xwd_to_png.py" "$work/fb/Xvfb_screen0" "$1" "$2" "$3" 800 599; }

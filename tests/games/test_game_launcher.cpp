@@ -420,12 +420,15 @@ TEST_F(GameLauncher, ATwoPlayerLaunchPutsAStaleCountdownBackToTheDuration)
     f.Image_retour_Click();  // left mid-game: the countdown stays at 70
     click("LabelT5");
     EXPECT_EQ(f.Label_timer->Caption(), "90");
-    // Opening and closing the options panel then starts no clock; the opening
-    // takes the duration the record holds, which the countdown then shows.
+    // Opening and closing the options panel then starts no clock; the duration
+    // box keeps the duration of the game, which the countdown then shows (the
+    // record's own duration is another one).
+    ASSERT_EQ(record["chrono"], "120");
     f.Label_option_Click();
     f.Image_cacher_options_Click();
     EXPECT_FALSE(f.Timer2->Enabled());
-    EXPECT_EQ(f.Label_timer->Caption(), record["chrono"]);
+    EXPECT_EQ(f.Text_chrono->Text(), "90");
+    EXPECT_EQ(f.Label_timer->Caption(), "90");
 }
 
 TEST_F(GameLauncher, TheOnePlayerDurationIsNotStoredAsThePlayersOwn)

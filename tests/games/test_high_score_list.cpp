@@ -8,6 +8,10 @@
 #include "forms/Controls.h"
 #include "forms/Layout.h"
 #include "games/HighScoreList.h"
+#include "shell/GameFolder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -124,25 +128,106 @@ protected:
     HighScoreList table;
 };
 
-TEST(ScoreTableText, TranscodeIsItsOwnInverseOnItsAlphabetAndDropsEveryOtherByte)
+TEST(ScoreTableText, TranscodeIsItsOwnInverseAndKeepsEveryCharacter)
 {
     const QString& alphabet = cad::games::transcodeAlphabet();
-    EXPECT_EQ(alphabet.size(), 112);
+    EXPECT_EQ(alphabet.size(), 149);
     EXPECT_EQ(Transcode(QStringLiteral("\t")), QStringLiteral("\t"));
     EXPECT_NE(Transcode(QStringLiteral("Anna")), QStringLiteral("Anna"));  // it does scramble
+    EXPECT_NE(Transcode(QString::fromUtf8("ÉÑÇÖ")), QString::fromUtf8("ÉÑÇÖ"));
     for (int b = 0; b < 256; ++b) {
         const QString c{QChar(char16_t(b))};
-        if (alphabet.contains(c)) {
-            EXPECT_EQ(Transcode(c).size(), 1) << b;
-            EXPECT_TRUE(alphabet.contains(Transcode(c))) << b;
-            EXPECT_EQ(Transcode(Transcode(c)), c) << b;
-        } else {
-            EXPECT_TRUE(Transcode(c).isEmpty()) << b;
-        }
+        EXPECT_EQ(Transcode(c).size(), 1) << b;
+        EXPECT_EQ(Transcode(Transcode(c)), c) << b;
+        // Single-byte characters stay single-byte, so such files keep their form.
+        EXPECT_LE(Transcode(c)[0].unicode(), 0xFF) << b;
     }
-    for (const char* needed : {"0123456789", "-*: ", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"})
-        for (QChar c : QString::fromLatin1(needed))
+    for (const char* needed : {"0123456789", "-*: ", "abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                               "ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞ"})
+        for (QChar c : QString::fromUtf8(needed))
             EXPECT_TRUE(alphabet.contains(c)) << int(c.unicode());
+    const QString others = QString::fromUtf8("Łżść Ωλέ 山田 🎵");
+    EXPECT_EQ(Transcode(Transcode(others)), others);
+}
+
+// The program names its game folder at its start; the current folder may be
+// any other, as when the program is started from elsewhere.
+TEST_F(TableTest, TheTablesAreInTheGameFolderWhateverTheCurrentFolder)
+{
+    writeBytes(path(), "_p\xe8!;\t\t\t0411\r\n");  // "Zoé :" with 1500, one line of 30
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    struct Named {
+        explicit Named(const QString& f) { cad::shell::setGameFolder(f); }
+        ~Named() { cad::shell::setGameFolder({}); }
+    } named(folder.path());
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    fill();
+    EXPECT_EQ(rowEntry(list().List(0)), Row(QString::fromUtf8("Zoé :"), QStringLiteral("1500")));
+    EXPECT_TRUE(table.AddHighScore(list(), QStringLiteral("Max :"), 2000));
+    const std::vector<QString> shown = rows();
+    EXPECT_EQ(fileLines(file()).size(), 30u) << "the table of the game folder was written";
+    EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files).isEmpty()) << "nothing in the current folder";
+    EXPECT_EQ(readAgain(), shown);
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+}
+
+// Lines written before names could hold every character read as they always did.
+TEST_F(TableTest, FilesOfTheEarlierFormReadTheSame)
+{
+    std::string bytes = "_p\xe8!Evoq\xe8!;\t\t\t0411\r\n";
+    for (int i = 1; i < 30; ++i)
+        bytes += "+++++++++++++++++\t\t\t,011\r\n";
+    writeBytes(path(), bytes);
+    fill();
+    EXPECT_EQ(rowEntry(list().List(0)), Row(QString::fromUtf8("Zoé Dupré :"), QStringLiteral("1500")));
+    EXPECT_EQ(rowEntry(list().List(29)), Row(QStringLiteral("*****************"), QStringLiteral("-100")));
+    EXPECT_EQ(file(), bytes) << "reading rewrites nothing";
+    // A name of single-byte characters keeps the file single-byte, in the same form.
+    ASSERT_TRUE(table.AddHighScore(list(), QString::fromUtf8("Zoé Dupré :"), 1400));
+    EXPECT_EQ(file().substr(0, 11), "_p\xe8!Evoq\xe8!;") << "the name first, then its blanks";
+    EXPECT_EQ(rowEntry(readAgain()[1]), Row(QString::fromUtf8("Zoé Dupré :"), QStringLiteral("1400")));
+    EXPECT_EQ(file().find("\xEF\xBB\xBF"), std::string::npos);
+}
+
+// Every name the player screen takes comes back from the file as entered.
+TEST_F(TableTest, EveryNameComesBackFromTheFileAsEntered)
+{
+    // The player screen's name box takes up to 32767 characters.
+    QString longest;
+    const QString pattern = QString::fromUtf8("Élodie Ñoño-Çelik ");
+    while (longest.size() < 32767)
+        longest += pattern[longest.size() % pattern.size()];
+    const struct {
+        const char* what;
+        QString name;
+        bool singleByte;  // the file keeps the earlier single-byte form
+    } cases[] = {
+        {"French", QString::fromUtf8("Élodie Ève-Françoise Œuvray"), false},
+        {"French, single-byte", QString::fromUtf8("Élodie Ève Ârnaud Çelik"), true},
+        {"Spanish", QString::fromUtf8("Íñigo Ñoño Úrsula Álvarez"), true},
+        {"German", QString::fromUtf8("Jürgen Özil Äbel-Straße Ü"), true},
+        {"Polish", QString::fromUtf8("Łukasz Żółć-Ślęzak Ćwik"), false},
+        {"Greek", QString::fromUtf8("Αλέξανδρος Παπαδόπουλος"), false},
+        {"Japanese", QString::fromUtf8("山田 太郎"), false},
+        {"emoji", QString::fromUtf8("Zoé 🎵🥁"), false},
+        {"the longest", longest, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path());
+        table = HighScoreList{};
+        fill();
+        ASSERT_TRUE(table.AddHighScore(list(), c.name + QStringLiteral(" :"), 2500));
+        ASSERT_TRUE(table.AddHighScore(list(), QStringLiteral("Anna :"), 1200));
+        const std::vector<QString> again = readAgain();
+        ASSERT_EQ(again.size(), 30u);
+        EXPECT_EQ(rowEntry(again[0]), Row(c.name + QStringLiteral(" :"), QStringLiteral("2500")));
+        EXPECT_EQ(rowEntry(again[1]), Row(QStringLiteral("Anna :"), QStringLiteral("1200")));
+        EXPECT_EQ(rowEntry(again[2]), Row(QStringLiteral("*****************"), QStringLiteral("-100")));
+        EXPECT_EQ(file().rfind("\xEF\xBB\xBF", 0) == 0, !c.singleByte);
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 TEST(ScoreTableText, KeysNameTheFixedFilesOnly)
@@ -299,6 +384,8 @@ TEST_F(TableTest, AWrittenTableReadsBackAsTheSameRows)
     ASSERT_TRUE(table.AddHighScore(list(), QStringLiteral("Tab\tCR\rLF\n"), 42));
     const std::vector<QString> shown = rows();
     EXPECT_EQ(rowEntry(shown[4]).first, QStringLiteral("TabCRLF"));
+    ASSERT_EQ(messages.size(), 1u) << "what a file cannot hold is left out, and said";
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("TabCRLF")));
 
     EXPECT_EQ(readAgain(), shown);
     // Short names carry the blanks that line the scores up, in the file too.

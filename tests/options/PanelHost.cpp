@@ -78,6 +78,7 @@ options::PlayerRecord MemoryRecord::record()
             ++saves;
             saved.push_back(fields);
         },
+        this,
     };
 }
 

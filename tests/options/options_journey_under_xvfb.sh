@@ -25,6 +25,8 @@ export SDL_AUDIODRIVER=dummy
 . "$here/../support/x_journey.sh"
 start_window_manager || { echo "FAILED: no window manager"; exit 1; }
 cd "$work/game"
+# The program's own folder is the build's; its game folder is this one.
+export CADENCELLO_GAME_FOLDER="$work/game"
 "$program" -platform xcb >"$work/program.log" 2>&1 &
 pid=$!
 # Replaces a box's text and presses Enter.

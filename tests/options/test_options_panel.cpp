@@ -104,6 +104,7 @@ TEST_F(OptionsPanelTest, ClosingShowsTheDurationWhenTheClockWasNotPausedOrHasNoT
 TEST_F(OptionsPanelTest, ClosingStoresEverySettingAndAppliesTheDisplayOptions)
 {
     PanelHost& h = exercise();
+    h.c<forms::UpDown>("UpDown_chrono").setValue(300);
     open(h);
     h.c<forms::OptionButton>("Option_MN").setValue(true);
     h.c<forms::OptionButton>("Option_CN").setValue(true);
@@ -138,24 +139,35 @@ TEST_F(OptionsPanelTest, ClosingStoresEverySettingAndAppliesTheDisplayOptions)
     EXPECT_EQ(record.fields["reponse"], "0");
 }
 
-TEST_F(OptionsPanelTest, OpeningTakesEverySettingFromTheRecord)
+TEST_F(OptionsPanelTest, OnePanelStoringTheRecordGivesTheOtherWhatItStored)
 {
     // The exercise panel turns the mascot off; the games panel, loaded with it on,
-    // opens and closes without a change: the player's choice stays.
+    // takes it, and opening and closing it without a change keeps the player's choice.
+    exercise().panel->setFromRecord();
+    games().panel->setFromRecord();
     open(exercise());
     exercise().c<forms::OptionButton>("Option_MN").setValue(true);
     exercise().c<forms::CheckBox>("Check_cheval_F").setValue(1);
     close(exercise());
     ASSERT_EQ(record.fields["balancino"], "0");
-    EXPECT_TRUE(games().c<forms::OptionButton>("Option_MO").Value()) << "as loaded";
-    open(games());
     EXPECT_TRUE(games().c<forms::OptionButton>("Option_MN").Value());
     EXPECT_EQ(games().c<forms::CheckBox>("Check_cheval_F").Value(), 1);
+    open(games());
     close(games());
     EXPECT_EQ(record.fields["balancino"], "0");
     EXPECT_EQ(record.fields["cheval_f"], "1");
+    // And back: the games panel's countdown option reaches the exercise panel.
+    open(games());
+    games().c<forms::OptionButton>("Option_CN").setValue(true);
+    close(games());
+    EXPECT_TRUE(exercise().c<forms::OptionButton>("Option_CN").Value());
+}
 
-    // Values stored elsewhere (the listening screen, the other panel) show at the next opening.
+TEST_F(OptionsPanelTest, OpeningTakesVolumeTempoAndInstrumentOnlyFromTheRecord)
+{
+    // Values stored elsewhere (the listening screen): volume, tempo and instrument
+    // show at the next opening; the rest keeps what the screen's load gave it.
+    games().panel->setFromRecord();
     record.fields["volume"] = "42";
     record.fields["tempo"] = "77";
     record.fields["chrono"] = "150";
@@ -167,12 +179,12 @@ TEST_F(OptionsPanelTest, OpeningTakesEverySettingFromTheRecord)
     EXPECT_EQ(games().c<forms::UpDown>("UpDown_Volume").Value(), 42);
     EXPECT_EQ(games().c<forms::TextBox>("EDIT_Volume").Text(), "42");
     EXPECT_EQ(games().c<forms::TextBox>("EDIT_Tempo").Text(), "77");
-    EXPECT_EQ(games().c<forms::TextBox>("Text_chrono").Text(), "150");
     EXPECT_EQ(games().c<forms::ListBox>("LIST_Bands").ListIndex(), 12);
     EXPECT_EQ(games().c<forms::Image>("Image_instrument_12").BorderStyle(), 1);
-    EXPECT_TRUE(games().c<forms::OptionButton>("Option_CN").Value());
-    EXPECT_TRUE(games().c<forms::OptionButton>("Option_bonus2").Value());
-    EXPECT_EQ(games().c<forms::CheckBox>("Check_coq_V2").Value(), 1);
+    EXPECT_EQ(games().c<forms::TextBox>("Text_chrono").Text(), "300");
+    EXPECT_TRUE(games().c<forms::OptionButton>("Option_CO").Value());
+    EXPECT_TRUE(games().c<forms::OptionButton>("Option_bonus1").Value());
+    EXPECT_EQ(games().c<forms::CheckBox>("Check_coq_V2").Value(), 0);
 
     // A stored text that a load cannot read opens with the defaults.
     close(games());

@@ -227,11 +227,13 @@ TEST_F(RealScreensTest, AClockThatWasNotRunningIsNeverStartedByThePanel)
     EXPECT_EQ(f.Label_timer->Caption(), "120");
 
     // A two-player game left halfway: its stale countdown is not started again.
+    // The duration the exercise panel stored reached the games panel.
     Form_jeux& g = game(true);
+    ASSERT_EQ(g.Text_chrono->Text(), "120");
     g.question->Click();
     seconds(30);
     g.Image_retour->Click();
-    ASSERT_EQ(g.Label_timer->Caption(), "270");
+    ASSERT_EQ(g.Label_timer->Caption(), "90");
     g.Show();
     open(g);
     close(g);
@@ -405,10 +407,19 @@ TEST_F(RealScreensTest, AOnePlayerGameStoresNeitherItsFixedDurationNorPlayerTwos
     EXPECT_FALSE(g.J2->Visible() || g.Label_scoreB->Visible());
     g.Label_arret->Click();
 
-    // A two-player game stores the duration and all 32 switches.
+    // A two-player game keeps the "300" the one-player game left in the box, and
+    // player 2's switches of the theme clicked then; it stores the duration and
+    // all 32 switches.
     game(true);
     open(g);
-    EXPECT_EQ(g.Text_chrono->Text(), "120");
+    EXPECT_EQ(g.Text_chrono->Text(), "300");
+    EXPECT_EQ(g.control<CheckBox>("Check_train_V2").Value(), 1);
+    close(g);
+    EXPECT_EQ(stored("chrono"), "300");
+    EXPECT_EQ(stored("train_v2"), "1");
+    EXPECT_EQ(stored("train_f2"), "1");
+    EXPECT_EQ(stored("cog_v2"), "0");
+    open(g);
     g.control<CheckBox>("Check_coq_V2").setValue(0);
     g.control<CheckBox>("Check_espace_F2").setValue(1);
     type(g, "Text_chrono", "90", true);
@@ -417,6 +428,29 @@ TEST_F(RealScreensTest, AOnePlayerGameStoresNeitherItsFixedDurationNorPlayerTwos
     EXPECT_EQ(stored("cog_v2"), "0");
     EXPECT_EQ(stored("espace_f2"), "1");
     EXPECT_TRUE(g.J2->Visible() && g.Label_scoreB->Visible());
+}
+
+TEST_F(RealScreensTest, ARunningTwoPlayerGameGoesOnWithItsOwnDurationAfterThePanel)
+{
+    // The player's own duration is 120; the one-player game before leaves "300".
+    loadScreens({{"chrono", "120"}});
+    game(false);
+    get<Form_jeux>().Label_arret->Click();
+    Form_jeux& g = game(true);
+    ASSERT_EQ(g.Text_chrono->Text(), "300");
+    g.question->Click();
+    seconds(50);
+    ASSERT_EQ(g.Label_timer->Caption(), "250");
+    open(g);
+    EXPECT_FALSE(g.Timer2->Enabled());
+    EXPECT_EQ(g.Text_chrono->Text(), "300");
+    close(g);
+    EXPECT_TRUE(g.Timer2->Enabled());
+    EXPECT_EQ(g.Label_timer->Caption(), "250");
+    EXPECT_EQ(g.Text_chrono->Text(), "300");
+    seconds(1);
+    EXPECT_EQ(g.Label_timer->Caption(), "249");
+    EXPECT_EQ(stored("chrono"), "300");
 }
 
 TEST_F(RealScreensTest, WithTheBonusOptionOnNonTheGamesDrawNoBonus)
@@ -434,6 +468,37 @@ TEST_F(RealScreensTest, WithTheBonusOptionOnNonTheGamesDrawNoBonus)
         EXPECT_EQ(stored("bonus"), used ? "1" : "0");
         g.Label_arret->Click();
     }
+}
+
+TEST_F(RealScreensTest, TheBonusOptionTurnedToNonWithdrawsABonusOnOfferAtOnce)
+{
+    loadScreens();
+    Form_jeux& g = game(true);
+    g.question->Click();  // the draw of 0.99 puts "+200" on offer
+    ASSERT_EQ(g.Label_bonus->Caption(), "+200");
+    ASSERT_TRUE(g.Label_bonus->Visible() && g.Shape_bonus->Visible() && g.Timer_bonus->Enabled());
+    seconds(3);
+    // Closed with "Oui": the bonus stays on offer and counts on.
+    open(g);
+    close(g);
+    EXPECT_EQ(g.Label_bonus->Caption(), "+200");
+    EXPECT_TRUE(g.Label_bonus->Visible() && g.Shape_bonus->Visible() && g.Timer_bonus->Enabled());
+    open(g);
+    g.control<OptionButton>("Option_bonus2").setValue(true);
+    close(g);
+    EXPECT_EQ(stored("bonus"), "0");
+    EXPECT_EQ(g.Label_bonus->Caption(), "0");
+    EXPECT_FALSE(g.Label_bonus->Visible());
+    EXPECT_FALSE(g.Shape_bonus->Visible());
+    EXPECT_FALSE(g.Timer_bonus->Enabled());
+    // A right answer now earns 100 points.
+    const int cell = g.Label_question->Caption().toInt();
+    for (int k = 0; k <= 14; ++k)
+        g.frame(1, k).setBorderColor(k == cell ? Form_jeux::kCursor1 : Form_jeux::kWhite);
+    ASSERT_EQ(g.cursorCell(1), cell);
+    const int before = g.Label_score->Caption().toInt();  // the mascot's ticks cost points
+    g.ValidateAnswer(1);
+    EXPECT_EQ(g.Label_score->Caption().toInt(), before + 100);
 }
 
 // ---- Themes and instruments ---------------------------------------------------------

@@ -109,7 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         Exact{"francais", "arreter", "Arrêter"},
         Exact{"francais", "Label_montrer_compteur", "Montrer le chronomètre :"},
         Exact{"anglais", "Label_version", "Version 1.2"},
-        Exact{"portugais", "Label_version", "Versão 1.2"}),
+        Exact{"portugais", "Label_version", "Versão 1.2"},
+        // The high-score screen's title.
+        Exact{"francais", "Label_scores", "SCORES"}, Exact{"anglais", "Label_scores", "SCORES"},
+        Exact{"espagnol", "Label_scores", "TANTEOS"}, Exact{"portugais", "Label_scores", "RESULTADOS"},
+        Exact{"italien", "Label_scores", "PUNTEGGI"}, Exact{"allemand", "Label_scores", "PUNKTE"}),
     [](const auto& info) { return std::string(info.param.word) + "_" + std::to_string(info.index); });
 
 TEST(TextTable, EachLanguageWritesEveryKey)

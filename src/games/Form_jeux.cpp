@@ -325,10 +325,9 @@ void Form_jeux::Form_Load()
             throw RuntimeError(9, QStringLiteral("Subscript out of range"));
         engine_->ListeBands();
         const Links& l = links();
-        for (auto& sounds : sounds_)
-            sounds = std::make_unique<eng::AnswerSounds>(*this, l.mixer, l.sounds ? l.sounds : eng::ownSounds());
-        // The previews play on player 1's sound-effect performance.
-        panel_->attach({engine_.get(), tempo_.get(), instruments_.get(), sounds_[0].get()});
+        // One sound-effect performance for both players' answers and the previews.
+        sounds_ = std::make_unique<eng::AnswerSounds>(*this, l.mixer, l.sounds ? l.sounds : eng::ownSounds());
+        panel_->attach({engine_.get(), tempo_.get(), instruments_.get(), sounds_.get()});
         loadSettings();
         for (auto& joystick : joysticks_)
             joystick->InitDirectInput();

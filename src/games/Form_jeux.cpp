@@ -272,12 +272,16 @@ Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, BorderStyle::None)
     Timer2->Tick = [this] { Timer2_Timer(); };
     Timer_bonus->Tick = [this] { Timer_bonus_Timer(); };
 
-    // The engine procedures of this screen: silent on failures; the band list
-    // plays the instrument demo while the menu's gate is open.
+    // The engine procedures of this screen: silent on failures; the beat picture
+    // plays the beat of the game key's series; the band list plays the
+    // instrument demo while the menu's gate is open.
     const Links& l = links();
     auto launchKey = [] { return links().launchKey ? links().launchKey() : QStringLiteral("0"); };
     engine_ = std::make_unique<eng::MusicEngine>(
-        *LIST_Bands, eng::MusicEngineOptions{.policy = eng::ErrorPolicy::Silent, .instrumentDemo = true}, launchKey,
+        *LIST_Bands,
+        eng::MusicEngineOptions{
+            .policy = eng::ErrorPolicy::Silent, .beatKeys = eng::KeyTable::Games, .instrumentDemo = true},
+        launchKey,
         [] { return links().demoGate ? links().demoGate() : QString(); });
     if (l.synth)
         engine_->setSynth(l.synth);
@@ -330,10 +334,9 @@ void Form_jeux::Form_Load()
             throw RuntimeError(9, QStringLiteral("Subscript out of range"));
         engine_->ListeBands();
         const Links& l = links();
-        for (auto& sounds : sounds_)
-            sounds = std::make_unique<eng::AnswerSounds>(*this, l.mixer, l.sounds ? l.sounds : eng::ownSounds());
-        // The previews play on player 1's sound-effect performance.
-        panel_->attach({engine_.get(), tempo_.get(), instruments_.get(), sounds_[0].get()});
+        // One sound-effect performance for both players' answers and the previews.
+        sounds_ = std::make_unique<eng::AnswerSounds>(*this, l.mixer, l.sounds ? l.sounds : eng::ownSounds());
+        panel_->attach({engine_.get(), tempo_.get(), instruments_.get(), sounds_.get()});
         loadSettings();
         for (auto& joystick : joysticks_)
             joystick->InitDirectInput();

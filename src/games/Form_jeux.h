@@ -134,9 +134,13 @@ public:
     std::optional<int> cursorCell(int player) const;
     int questionPosition() const { return position_; }
     cad::engine::MusicEngine& music() const { return *engine_; }
-    // The answer sounds of a player: each player has a sound-effect performance of
-    // its own, so that two answers close together are both heard.
-    cad::engine::AnswerSounds* sounds(int player) const { return sounds_.at(size_t(player - 1)).get(); }
+    // The answer sounds of a player: both players share the screen's one
+    // sound-effect performance, so a later answer's sound cuts the earlier one.
+    cad::engine::AnswerSounds* sounds(int player) const
+    {
+        static_cast<void>(player);
+        return sounds_.get();
+    }
     cad::engine::JoystickInput& joystick(int player) const { return *joysticks_.at(size_t(player - 1)); }
 
     template <class T> T& c(const char* name) const { return control<T>(QString::fromLatin1(name)); }
@@ -199,6 +203,6 @@ private:
     std::unique_ptr<cad::engine::MusicEngine> engine_;
     std::unique_ptr<cad::engine::TempoInputs> tempo_;
     std::unique_ptr<cad::engine::InstrumentChoice> instruments_;
-    std::array<std::unique_ptr<cad::engine::AnswerSounds>, 2> sounds_;
+    std::unique_ptr<cad::engine::AnswerSounds> sounds_;
     std::array<std::unique_ptr<cad::engine::JoystickInput>, 2> joysticks_;
 };

@@ -376,6 +376,23 @@ void Engine::selectVoices(Slot& s)
     }
 }
 
+void Engine::applyDueBandChanges(Slot& s, Playing& playing)
+{
+    if (!playing.segment.band)
+        return;
+    const auto& events = playing.segment.events;
+    for (; playing.next < events.size(); ++playing.next) {
+        const SegmentEvent& ev = events[playing.next];
+        if (playing.start + unitsOfTicks(ev.tick, playing.segment.ticksPerQuarter) > s.pos)
+            break;
+        if (ev.kind == SegmentEvent::Kind::BandChange) {
+            s.rhythm = playing.segment.band->rhythm;
+            s.click = playing.segment.band->click;
+            selectVoices(s);
+        }
+    }
+}
+
 void Engine::publish(Slot& s)
 {
     s.publishedPos.store(s.pos, std::memory_order_release);
@@ -414,6 +431,11 @@ void Engine::takeCommands(size_t limit)
             break;
         case Command::Kind::Stop:
             ++s.stopsTaken;
+            // A band played before the stop has changed the instruments by now,
+            // even when no block was rendered between the two: what is stopped
+            // is the rest of the segments, not a change already due.
+            for (int i = 0; i < s.playingCount; ++i)
+                applyDueBandChanges(s, *s.playing[size_t(i)]);
             for (int i = 0; i < s.playingCount; ++i)
                 retire(Retired::Kind::Playing, s.playing[size_t(i)]);
             s.playingCount = 0;

@@ -107,6 +107,8 @@ private:
     void takeCommands(size_t limit);
     void retire(Retired::Kind kind, void* item);
     void selectVoices(Slot& slot);
+    // Applies the band changes of a band segment that are due by the slot's position.
+    void applyDueBandChanges(Slot& slot, Playing& playing);
     void publish(Slot& slot);
 
     fluid_settings_t* settings_ = nullptr;

@@ -491,6 +491,30 @@ TEST_F(MusicTest, BandChangeMidMotifChangesOnlyTheLaterNotes)
     EXPECT_EQ(offs, (std::vector<int>{60, 60, 72, 72}));
 }
 
+// A screen that chooses a band and stops all music at once (a page change right
+// after the listening screen's load, the start of a level right after its band)
+// sends both before the device renders a block: the band is in use all the same,
+// and only what the stop ended is gone.
+TEST_F(MusicTest, StopRightAfterABandKeepsTheBand)
+{
+    const auto knock = band("knock", {false, 115, 67}, {true, 0, 37});
+    perf->playSegment(Segment::fromBand(knock));
+    perf->playSegment(Segment::fromMotif(motif({0, 240}), 480));
+    perf->stopAll();
+    static_cast<void>(device.render(kBlockFrames));
+    EXPECT_EQ(perf->program(Part::Rhythm), (ChannelProgram{false, 0, 115}));
+    EXPECT_EQ(perf->program(Part::Click), (ChannelProgram{true, 128, 0}));
+    EXPECT_TRUE(noteOns().empty());  // the motif was stopped before it began
+    style::Motif m = motif({0}, Part::Rhythm);
+    m.notes.push_back({0, 1, Part::Click, 100});
+    perf->playSegment(Segment::fromMotif(m, 480));
+    static_cast<void>(device.render(kBlockFrames));
+    const auto on = noteOns();
+    ASSERT_EQ(on.size(), 2u);
+    EXPECT_EQ(on[0].key, 67);
+    EXPECT_EQ(on[1].key, 37);
+}
+
 TEST_F(MusicTest, MissingInstrumentFallsBackToTheFirstOfItsBank)
 {
     const auto odd = band("odd", {true, 99, 38}, {false, 5, 60});

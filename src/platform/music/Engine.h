@@ -54,7 +54,7 @@ inline constexpr int kMaxPerformances = 16;
 struct EngineOptions {
     // Empty: the setting CADENCELLO_SOUNDFONT, else the system's General MIDI SoundFont.
     std::string soundFontPath;
-    int polyphony = 128;
+    int polyphony = 64;
 };
 
 // The SoundFont path an engine uses when its options name none.

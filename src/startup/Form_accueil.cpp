@@ -8,6 +8,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
+#include "startup/SharedPicture.h"
 
 using namespace cad::forms;
 
@@ -65,7 +66,7 @@ void Form_accueil::Form_Load()
         loader.setFileName(programFile());
         const QString theme = get<Form_nouveau_joueur>().Label_fond->Caption();
         if (auto name = wideBackgroundName(theme.toStdString()))
-            Picture_fond->setPicture(loader.LoadResPicture("fond", *name));
+            Picture_fond->setPicture(sharedResPicture(loader.FileName(), "fond", *name));
     }
     const auto size = cad::shell::ScreenSize();
     const BackdropPosition at = backdropPosition(size.width, size.height);

@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -73,11 +74,25 @@ double threadCpuMs()
 
 long worst = 0;
 
+// A field of /proc/self/status in KiB (RssAnon, RssFile, RssShmem); 0 when unknown.
+long statusKb(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 void step(const char* what)
 {
     const long kb = cad::bench::rssKb();
     worst = std::max(worst, kb);
-    std::printf("%-40s VmRSS %7.1f MB\n", what, kb / 1024.0);
+    std::printf("%-40s VmRSS %7.1f MB  (heap and other private %5.1f, files %5.1f, shared %4.1f)\n", what,
+                kb / 1024.0, statusKb("RssAnon:") / 1024.0, statusKb("RssFile:") / 1024.0,
+                statusKb("RssShmem:") / 1024.0);
     std::fflush(stdout);
 }
 

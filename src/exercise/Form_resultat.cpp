@@ -10,6 +10,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
+#include "startup/SharedPicture.h"
 #include "texts/Texts.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ void Form_resultat::Form_Load()
         loader.setFileName(cad::startup::programFile());
         if (std::any_of(std::begin(kThemes), std::end(kThemes),
                         [&](const char* t) { return theme == QLatin1String(t); }))
-            setPicture(QPixmap::fromImage(loader.LoadResPicture("fond", theme)));
+            setPicture(cad::startup::sharedResPicture(loader.FileName(), "fond", theme.toStdString()));
     }
     const QString key = Form_rythme::launchKey();
     const auto cls = cad::exercise::levelClass(key);

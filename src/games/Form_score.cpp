@@ -7,6 +7,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
+#include "startup/SharedPicture.h"
 #include "texts/Texts.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ void themeBackground(forms::Form& screen)
     loader.setFileName(cad::startup::programFile());
     const QString theme = get<Form_nouveau_joueur>().Label_fond->Caption();
     if (std::any_of(std::begin(kThemes), std::end(kThemes), [&](const char* t) { return theme == QLatin1String(t); }))
-        screen.setPicture(QPixmap::fromImage(loader.LoadResPicture("fond", theme)));
+        screen.setPicture(cad::startup::sharedResPicture(loader.FileName(), "fond", theme.toStdString()));
 }
 
 int32_t enteredScore(const QString& text)

@@ -9,6 +9,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
+#include "startup/SharedPicture.h"
 #include "texts/Texts.h"
 #include "shell/GameFolder.h"
 
@@ -189,7 +190,7 @@ void Form_ecouter::loadBackground()
     cad::ResPicture loader;
     loader.setFileName(cad::startup::programFile());
     if (cad::startup::isThemeWord(theme.toStdString()))
-        setPicture(loader.LoadResPicture("fond", theme));
+        setPicture(cad::startup::sharedResPicture(loader.FileName(), "fond", theme.toStdString()));
 }
 
 void Form_ecouter::startMusic()

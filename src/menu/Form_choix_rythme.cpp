@@ -15,6 +15,7 @@
 #include "startup/Form_traduction.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
+#include "startup/SharedPicture.h"
 
 #ifndef CADENCELLO_WEB_ADDRESS
 #define CADENCELLO_WEB_ADDRESS "https://cadencello.example.org/"
@@ -359,7 +360,7 @@ void Form_choix_rythme::loadBackground()
     try {
         loader.setFileName(cad::startup::programFile());
         if (cad::startup::isThemeWord(theme.toStdString()))
-            setPicture(loader.LoadResPicture("fond", theme.toStdString()));
+            setPicture(cad::startup::sharedResPicture(loader.FileName(), "fond", theme.toStdString()));
     } catch (const RuntimeError& e) {
         // The menu cannot be shown without its background: say what is
         // missing; the error then ends the load, which discards the menu.

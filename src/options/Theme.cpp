@@ -5,6 +5,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
+#include "startup/SharedPicture.h"
 
 #include <QPointer>
 
@@ -116,8 +117,8 @@ ThemeWordSource recordTheme()
 void ApplyTheme(const ThemeOrder& order, const ThemeWordSource& theme)
 {
     ApplyingScope scope;
-    // Five surfaces show the same screen background: it is decoded once a run.
-    std::map<QString, QPixmap> decoded;
+    // Five surfaces show the same screen background: they share one decoded
+    // copy, as do the other screens that show it.
     for (ThemeSurface surface : order) {
         // One loader per surface, on the program's own file; it closes the file
         // when it goes, also when the picture cannot be had.
@@ -127,10 +128,7 @@ void ApplyTheme(const ThemeOrder& order, const ThemeWordSource& theme)
         const auto name = surface == ThemeSurface::Backdrop ? wideBackgroundName(word) : screenBackgroundName(word);
         if (!name)
             continue;
-        auto it = decoded.find(*name);
-        if (it == decoded.end())
-            it = decoded.emplace(*name, QPixmap::fromImage(loader.LoadResPicture("fond", *name))).first;
-        write(surface, it->second);
+        write(surface, startup::sharedResPicture(loader.FileName(), "fond", name->toStdString()));
     }
 }
 

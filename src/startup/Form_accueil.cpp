@@ -8,6 +8,7 @@
 #include "startup/Form_nouveau_joueur.h"
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
+#include "startup/SharedPicture.h"
 
 using namespace cad::forms;
 
@@ -44,7 +45,7 @@ Form_accueil::Form_accueil()
     Timer1 = &control<Timer>("Timer1");
     // The theme application writes the wide picture of the player's theme here.
     cad::options::registerThemeSurface(cad::options::ThemeSurface::Backdrop, *Picture_fond,
-                                       [this](const QPixmap& p) { Picture_fond->setPicture(p); });
+                                       [this](const QPixmap& p) { showWide(p); });
     // A click on the backdrop must never bring it over the screens it frames.
     keepBelowOtherScreens();
     // Closing the backdrop is closing the game: the menu's own way out, which
@@ -65,13 +66,26 @@ void Form_accueil::Form_Load()
         loader.setFileName(programFile());
         const QString theme = get<Form_nouveau_joueur>().Label_fond->Caption();
         if (auto name = wideBackgroundName(theme.toStdString()))
-            Picture_fond->setPicture(loader.LoadResPicture("fond", *name));
+            showWide(sharedResPicture(loader.FileName(), "fond", *name));
     }
     const auto size = cad::shell::ScreenSize();
     const BackdropPosition at = backdropPosition(size.width, size.height);
     Picture_fond->setLeft(at.left * kTwipsPerPixel);
     Picture_fond->setTop(at.top * kTwipsPerPixel);
     Numlock();
+}
+
+void Form_accueil::showWide(const QPixmap& wide)
+{
+    using namespace cad::startup;
+    const auto size = cad::shell::ScreenSize();
+    const BackdropPosition at = backdropPosition(size.width, size.height);
+    // The screen in the picture's own coordinates, and the part of the picture in it.
+    const QRect seen = QRect(-at.left, -at.top, size.width, size.height) & wide.rect();
+    if (seen == wide.rect() || wide.isNull())
+        Picture_fond->setPicture(wide);
+    else
+        Picture_fond->setPicture(wide.copy(seen), seen.topLeft());
 }
 
 void Form_accueil::Numlock()

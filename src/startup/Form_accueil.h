@@ -24,4 +24,9 @@ public:
 
     cad::forms::PictureBox* Picture_fond = nullptr;
     cad::forms::Timer* Timer1 = nullptr;
+
+private:
+    // Shows a wide picture in Picture_fond, placed for the screen size; only the
+    // part on the screen is kept (the rest is never seen).
+    void showWide(const QPixmap& wide);
 };

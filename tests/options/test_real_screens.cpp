@@ -53,6 +53,24 @@ bool same(const QPixmap& shown, const QImage& expected)
     return !shown.isNull() && shown.toImage().convertToFormat(QImage::Format_RGB32) == expected;
 }
 
+// The backdrop as the player sees it: the part of its picture box that lies on
+// the backdrop's window, drawn; null when the box holds no picture.
+QPixmap backdropShows()
+{
+    Form_accueil& b = cad::forms::get<Form_accueil>();
+    if (b.Picture_fond->Picture().isNull())
+        return {};
+    return b.grab(b.Picture_fond->widget()->geometry() & b.rect());
+}
+
+// The part of a wide picture that the backdrop's window shows.
+QImage seenOfWide(const QImage& wide)
+{
+    Form_accueil& b = cad::forms::get<Form_accueil>();
+    const QRect box = b.Picture_fond->widget()->geometry();
+    return wide.copy((box & b.rect()).translated(-box.topLeft()));
+}
+
 class RealScreensTest : public cad::testing::EngineFixture {
 protected:
     void SetUp() override
@@ -510,7 +528,7 @@ TEST_F(RealScreensTest, EachThemeReachesAllSixScreensFromEitherPanel)
     game(true);
     auto shown = [&](options::ThemeSurface s) -> QPixmap {
         switch (s) {
-        case options::ThemeSurface::Backdrop: return get<Form_accueil>().Picture_fond->Picture();
+        case options::ThemeSurface::Backdrop: return backdropShows();
         case options::ThemeSurface::Menu: return get<Form_choix_rythme>().Picture();
         case options::ThemeSurface::ExerciseScreen: return f.Picture();
         case options::ThemeSurface::ExercisePanel: return f.Picture_option->Picture();
@@ -531,7 +549,7 @@ TEST_F(RealScreensTest, EachThemeReachesAllSixScreensFromEitherPanel)
             const QImage background = source(word);
             for (int s = 0; s < options::kThemeSurfaceCount; ++s) {
                 const auto surface = options::ThemeSurface(s);
-                EXPECT_TRUE(same(shown(surface), surface == options::ThemeSurface::Backdrop ? wide : background))
+                EXPECT_TRUE(same(shown(surface), surface == options::ThemeSurface::Backdrop ? seenOfWide(wide) : background))
                     << copy.name << " " << theme.word << " surface " << s;
             }
             int ticked = 0;

@@ -34,13 +34,31 @@ bool same(const QPixmap& shown, const QImage& expected)
     return !shown.isNull() && shown.toImage().convertToFormat(QImage::Format_RGB32) == expected;
 }
 
+// The backdrop as the player sees it: the part of its picture box that lies on
+// the backdrop's window, drawn; null when the box holds no picture.
+QPixmap backdropShows()
+{
+    Form_accueil& b = cad::forms::get<Form_accueil>();
+    if (b.Picture_fond->Picture().isNull())
+        return {};
+    return b.grab(b.Picture_fond->widget()->geometry() & b.rect());
+}
+
+// The part of a wide picture that the backdrop's window shows.
+QImage seenOfWide(const QImage& wide)
+{
+    Form_accueil& b = cad::forms::get<Form_accueil>();
+    const QRect box = b.Picture_fond->widget()->geometry();
+    return wide.copy((box & b.rect()).translated(-box.topLeft()));
+}
+
 class ThemeTest : public PanelsTest {
 protected:
     // The picture each surface shows now.
     QPixmap shown(ThemeSurface s)
     {
         switch (s) {
-        case ThemeSurface::Backdrop: return forms::get<Form_accueil>().Picture_fond->Picture();
+        case ThemeSurface::Backdrop: return backdropShows();
         case ThemeSurface::Menu: return menu->Picture();
         case ThemeSurface::ExerciseScreen: return exercise().form->Picture();
         case ThemeSurface::ExercisePanel: return exercise().panel->Picture_option.Picture();
@@ -113,7 +131,7 @@ TEST_F(ThemeTest, EachThemeReachesAllSixSurfacesThroughEitherCopy)
             record.fields["fond"] = word;
             copy->panel->ApplyTheme();
             for (ThemeSurface s : kAll)
-                EXPECT_TRUE(same(shown(s), s == ThemeSurface::Backdrop ? wide : screen))
+                EXPECT_TRUE(same(shown(s), s == ThemeSurface::Backdrop ? seenOfWide(wide) : screen))
                     << word << " surface " << int(s) << " copy " << int(copy->panel->which());
         }
     }

@@ -126,7 +126,11 @@ TEST_F(NextJourney, TheBackdropShowsTheThemesWideBackgroundPlacedForTheScreen)
             const auto data = cad::res::find("FOND", std::string(c.theme) + "1680");
             ASSERT_TRUE(data.has_value());
             const QImage want = QImage::fromData(*data).convertToFormat(QImage::Format_RGB32);
-            EXPECT_EQ(b.Picture_fond->Picture().toImage().convertToFormat(QImage::Format_RGB32), want);
+            // The screen shows the wide picture placed at (left, top); only
+            // the part on the screen is kept.
+            EXPECT_EQ(b.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                      want.copy(-c.left, -c.top, c.width, c.height));
+            EXPECT_EQ(b.Picture_fond->Picture().size(), QSize(std::min(c.width, 1680), std::min(c.height, 1050)));
         } else {
             EXPECT_TRUE(b.Picture_fond->Picture().isNull());
         }

@@ -163,7 +163,7 @@ void PictureControl::paintPicture(std::optional<VbColor> background, bool stretc
         if (stretch)
             p.drawPixmap(rect(), picture_);
         else
-            p.drawPixmap(0, 0, picture_);
+            p.drawPixmap(pictureAt_, picture_);
     }
     if (appearance_ == 1)
         drawRaised(p, rect());

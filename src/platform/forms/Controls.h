@@ -70,7 +70,11 @@ private:
 class PictureControl : public ControlWidget<QWidget> {
 public:
     const QPixmap& Picture() const { return picture_; }
-    void setPicture(const QPixmap& p) { picture_ = p; update(); }
+    void setPicture(const QPixmap& p) { setPicture(p, QPoint(0, 0)); }
+    // A picture drawn with its top-left corner at `at` in the control: the part
+    // of a larger picture that can be seen, kept without the rest.
+    void setPicture(const QPixmap& p, QPoint at) { picture_ = p; pictureAt_ = at; update(); }
+    QPoint pictureAt() const { return pictureAt_; }
     void setPicture(const QImage& i) { setPicture(QPixmap::fromImage(i)); }
     void clearPicture() { setPicture(QPixmap()); }
     int BorderStyle() const { return borderStyle_; }
@@ -85,6 +89,7 @@ protected:
 
 private:
     QPixmap picture_;
+    QPoint pictureAt_;
     int borderStyle_;
     int appearance_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "forms/Form.h"
 
+#include <QBackingStore>
+
 #include "forms/Control.h"
 #include "forms/Keys.h"
 #include "shell/Screen.h"
@@ -358,8 +360,17 @@ void Form::hideEvent(QHideEvent* e)
     QWidget::hideEvent(e);
     // Only a hide asked for by the program ends a modal show: a window the
     // desktop minimises is still open and its caller still waits.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         emit hiddenOrUnloaded();
+        // A hidden screen keeps no window buffer: the next paint after a show
+        // makes one of the window's size again.
+        if (isWindow())
+            QMetaObject::invokeMethod(this, [this] {
+                if (isHidden())
+                    if (QBackingStore* store = backingStore())
+                        store->resize(QSize(1, 1));
+            }, Qt::QueuedConnection);
+    }
 }
 
 bool Form::event(QEvent* e)

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -144,7 +146,8 @@ struct Engine::Slot {
 
 // What the user-interface side sent, for the getters.
 struct Performance::Mirror {
-    std::set<std::string> downloaded;
+    std::map<std::string, std::pair<style::PartVoice, style::PartVoice>> downloaded;  // rhythm, click held
+    std::optional<std::pair<style::PartVoice, style::PartVoice>> played;  // the last band played, held
     int32_t volume = 0;
     int baseTempoCenti = int(kDefaultTempo * 100);
     std::vector<Engine::Slot::TempoChange> tempos;  // sent, by position, not yet folded into the base
@@ -195,7 +198,11 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     fluid_settings_setint(e->settings_, "synth.chorus.active", 0);
     fluid_settings_setint(e->settings_, "synth.polyphony", std::clamp(options.polyphony, 16, 1024));
     fluid_settings_setint(e->settings_, "synth.cpu-cores", 1);
-    fluid_settings_setint(e->settings_, "synth.threadsafe-api", 0);  // only the audio thread plays it
+    // Samples are read when their preset is held (see hold()), not all at load time.
+    fluid_settings_setint(e->settings_, "synth.dynamic-sample-loading", 1);
+    // The audio thread plays the synthesizer; the user-interface thread only holds and
+    // lets go of presets, under the synthesizer's own lock.
+    fluid_settings_setint(e->settings_, "synth.threadsafe-api", 1);
     e->synth_ = new_fluid_synth(e->settings_);
     if (!e->synth_) {
         if (error)
@@ -214,6 +221,10 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
             e->drumPresets_[size_t(p)] = fluid_sfont_get_preset(font, 128, p) != nullptr;
         }
     }
+    // The voices a performance starts with stay held as long as the engine lives.
+    std::lock_guard lock(e->sendMutex_);
+    e->hold(kDefaultRhythm);
+    e->hold(kDefaultClick);
     return e;
 }
 
@@ -309,6 +320,58 @@ void Engine::freeRetired()
     }
 }
 
+int Engine::presetKey(const style::PartVoice& v) const
+{
+    const int program = hasPreset(v.drums, v.program) ? v.program & 0x7F : 0;
+    return (v.drums ? 128 << 7 : 0) | program;
+}
+
+void Engine::hold(const style::PartVoice& v)
+{
+    const int key = presetKey(v);
+    if (holders_[key]++ > 0)
+        return;
+    // Still pinned when it was released and not let go yet.
+    if (released_.erase(key) == 0)
+        fluid_synth_pin_preset(synth_, soundFontId_, key >> 7, key & 0x7F);
+}
+
+void Engine::release(const style::PartVoice& v)
+{
+    const int key = presetKey(v);
+    auto it = holders_.find(key);
+    if (it == holders_.end() || it->second == 0)
+        return;
+    if (--it->second == 0)
+        released_[key] = sent_;
+}
+
+void Engine::sweepReleased()
+{
+    if (released_.empty())
+        return;
+    // A command sent before the release may still select the preset on the audio
+    // thread; a sounding note may still play its samples (letting go of them then
+    // would free them on the audio thread when the note ends).
+    const uint64_t taken = taken_.load(std::memory_order_acquire);
+    if (fluid_synth_get_active_voice_count(synth_) > 0)
+        return;
+    std::set<int> selected;
+    for (int ch = 0; ch < 2 * kMaxPerformances; ++ch) {
+        int sfont = 0, bank = 0, program = 0;
+        if (fluid_synth_get_program(synth_, ch, &sfont, &bank, &program) == FLUID_OK)
+            selected.insert((bank == 128 ? 128 << 7 : 0) | (program & 0x7F));
+    }
+    for (auto it = released_.begin(); it != released_.end();) {
+        if (it->second <= taken && !selected.count(it->first)) {
+            fluid_synth_unpin_preset(synth_, soundFontId_, it->first >> 7, it->first & 0x7F);
+            it = released_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool Engine::send(const Command& command)
 {
     // Everything carried comes back through retired_, which therefore never fills as
@@ -317,8 +380,10 @@ bool Engine::send(const Command& command)
     const auto giveUp = std::chrono::steady_clock::now() + 250ms;
     for (;;) {
         freeRetired();
-        if (carried_ <= retired_.capacity() && commands_.push(command))
+        if (carried_ <= retired_.capacity() && commands_.push(command)) {
+            ++sent_;
             return true;
+        }
         if (std::chrono::steady_clock::now() > giveUp) {
             freeCarried(command);
             return false;
@@ -403,6 +468,7 @@ void Engine::takeCommands(size_t limit)
 {
     Command c;
     for (size_t taken = 0; taken < limit && commands_.pop(c); ++taken) {
+        taken_.fetch_add(1, std::memory_order_release);
         Slot& s = *c.slot;
         switch (c.kind) {
         case Command::Kind::Attach:
@@ -622,6 +688,14 @@ Performance::~Performance()
 {
     std::lock_guard lock(engine_->sendMutex_);
     engine_->used_[size_t(state_->index)] = false;
+    for (const auto& [name, voices] : mirror_->downloaded) {
+        engine_->release(voices.first);
+        engine_->release(voices.second);
+    }
+    if (mirror_->played) {
+        engine_->release(mirror_->played->first);
+        engine_->release(mirror_->played->second);
+    }
     // The slot comes back through the retired queue; if the engine is not rendered
     // any more it is freed with the engine.
     static_cast<void>(engine_->send({.kind = Engine::Command::Kind::Detach, .slot = state_}));
@@ -630,7 +704,15 @@ Performance::~Performance()
 bool Performance::downloadBand(const style::Band& band)
 {
     std::lock_guard lock(engine_->sendMutex_);
-    mirror_->downloaded.insert(band.name);
+    engine_->sweepReleased();
+    auto [it, added] = mirror_->downloaded.try_emplace(band.name, band.rhythm, band.click);
+    if (!added) {
+        engine_->release(it->second.first);
+        engine_->release(it->second.second);
+        it->second = {band.rhythm, band.click};
+    }
+    engine_->hold(band.rhythm);
+    engine_->hold(band.click);
     return engine_->hasPreset(band.rhythm.drums, band.rhythm.program)
         && engine_->hasPreset(band.click.drums, band.click.program);
 }
@@ -638,7 +720,14 @@ bool Performance::downloadBand(const style::Band& band)
 bool Performance::unloadBand(const style::Band& band)
 {
     std::lock_guard lock(engine_->sendMutex_);
-    return mirror_->downloaded.erase(band.name) > 0;
+    auto it = mirror_->downloaded.find(band.name);
+    if (it == mirror_->downloaded.end())
+        return false;
+    engine_->release(it->second.first);
+    engine_->release(it->second.second);
+    mirror_->downloaded.erase(it);
+    engine_->sweepReleased();
+    return true;
 }
 
 bool Performance::isDownloaded(const std::string& bandName) const
@@ -652,6 +741,17 @@ void Performance::playSegment(const Segment& segment)
     auto* playing = new Engine::Playing{segment, std::vector<uint8_t>(segment.noteCount, 0),
                                         unitsOfTicks(segment.lengthTicks, segment.ticksPerQuarter)};
     std::lock_guard lock(engine_->sendMutex_);
+    engine_->sweepReleased();
+    // A band's instruments are read before the audio thread selects them.
+    if (segment.band) {
+        engine_->hold(segment.band->rhythm);
+        engine_->hold(segment.band->click);
+        if (mirror_->played) {
+            engine_->release(mirror_->played->first);
+            engine_->release(mirror_->played->second);
+        }
+        mirror_->played.emplace(segment.band->rhythm, segment.band->click);
+    }
     ++engine_->carried_;
     if (engine_->send({.kind = Engine::Command::Kind::Play, .slot = state_, .playing = playing}))
         ++mirror_->playsSent;

@@ -14,6 +14,12 @@
 // answer. Whatever a command carries (a segment copy, a performance's state) is
 // allocated by the sender and comes back through a second queue to be freed by the
 // sender, so the audio thread neither waits, allocates nor frees.
+//
+// Samples: the SoundFont's samples are read into memory only for the presets in use.
+// A preset is held (its samples read) on the user-interface thread when a band that
+// plays it is downloaded or played, before the audio thread is ever asked to select
+// it; so selecting an instrument on the audio thread never reads the file. A preset
+// no band holds any more is let go once no channel plays it and no note of it sounds.
 #pragma once
 
 #include "audio/Source.h"
@@ -26,12 +32,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <map>
 #include <string>
+#include <vector>
 
 typedef struct _fluid_synth_t fluid_synth_t;
 typedef struct _fluid_hashtable_t fluid_settings_t;
 
 namespace cad::audio { class Mixer; }
+namespace cad::style { struct PartVoice; }
 
 namespace cad::music {
 
@@ -45,7 +54,7 @@ inline constexpr int kMaxPerformances = 16;
 struct EngineOptions {
     // Empty: the setting CADENCELLO_SOUNDFONT, else the system's General MIDI SoundFont.
     std::string soundFontPath;
-    int polyphony = 128;
+    int polyphony = 64;
 };
 
 // The SoundFont path an engine uses when its options name none.
@@ -96,6 +105,14 @@ private:
     Engine() = default;
     bool hasPreset(bool drums, int program) const;
 
+    // User-interface side, under sendMutex_: the samples of the preset a voice selects
+    // (the fallback one when the SoundFont lacks it) held in memory, or let go.
+    void hold(const style::PartVoice& voice);
+    void release(const style::PartVoice& voice);
+    // Lets go of the released presets that nothing plays any more.
+    void sweepReleased();
+    int presetKey(const style::PartVoice& voice) const;
+
     // User-interface side. Sends one command (false when the audio thread has not made
     // room for a long while: the engine is not being rendered) and frees what came back.
     bool send(const Command& command);
@@ -122,6 +139,9 @@ private:
     mutable std::mutex sendMutex_;
     std::array<bool, kMaxPerformances> used_{};  // slots given to performances (sender side)
     size_t carried_ = 0;  // items allocated for the audio thread and not freed yet (sender side)
+    uint64_t sent_ = 0;   // commands sent so far (sender side)
+    std::map<int, int> holders_;  // preset key -> bands holding it (sender side)
+    std::map<int, uint64_t> released_;  // presets held by none, pinned still -> commands sent by then
     audio::SpscQueue<Command, kQueueSize> commands_;
     audio::SpscQueue<Retired, kQueueSize> retired_;
 
@@ -130,6 +150,7 @@ private:
     float block_[kBlockFrames * 2] = {};
     int blockRead_ = kBlockFrames;  // frames of block_ already handed out
     std::atomic<int64_t> frame_{0}; // frames rendered into blocks so far
+    std::atomic<uint64_t> taken_{0}; // commands taken by the audio thread so far
 };
 
 } // namespace cad::music

@@ -45,6 +45,7 @@ on_virtual_display() {
 start_window_manager() {
   wm=
   command -v openbox >/dev/null || return 0
+  command -v xprop >/dev/null || { echo "no xprop to see the window manager start" >&2; return 1; }
   local log
   log=$(mktemp)
   openbox >"$log" 2>&1 &

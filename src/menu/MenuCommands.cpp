@@ -39,6 +39,16 @@ void saveRecord()
     }
 }
 
+// An options panel left open on the exercise or games screen is closed as its
+// own closing does (its settings stored, the record saved) before the screens go.
+void closeOpenPanels()
+{
+    if (cad::forms::isLoaded<Form_rythme>())
+        get<Form_rythme>().optionsPanel().closeIfOpen();
+    if (cad::forms::isLoaded<Form_jeux>())
+        get<Form_jeux>().optionsPanel().closeIfOpen();
+}
+
 } // namespace
 
 void Form_choix_rythme::Images_jeux()
@@ -119,6 +129,7 @@ void Form_choix_rythme::Label_aide_Click()
 
 void Form_choix_rythme::Image_retour_Click()
 {
+    closeOpenPanels();
     // An open listening screen's volume and tempo go into the record first.
     Form_ecouter::storeIfLoaded();
     saveRecord();
@@ -132,6 +143,7 @@ void Form_choix_rythme::Image_retour_Click()
 
 void Form_choix_rythme::Image_quitter_Click()
 {
+    closeOpenPanels();
     // An open listening screen's values are stored with this player's record,
     // and the screen goes before the record holder does.
     Form_ecouter::storeIfLoaded();

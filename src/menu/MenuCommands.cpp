@@ -55,9 +55,13 @@ void Form_choix_rythme::Images_jeux()
 {
     Label_instruments->setCaption(QStringLiteral("ok"));
     Form_rythme& exercise = get<Form_rythme>();
+    // The blank picture stands in for one that cannot be read; the player is told once.
+    QStringList unreadable;
     for (int k = 0; k < 8; ++k)
         exercise.control<Image>(QStringLiteral("Image%1").arg(k + 1))
-            .setPicture(cad::levels::figurePicture(Label_image_jeu[k]->Caption()));
+            .setPicture(cad::levels::figurePicture(Label_image_jeu[k]->Caption(), &unreadable));
+    if (!unreadable.isEmpty())
+        MsgBox(cad::games::unreadablePicturesMessage(unreadable));
 }
 
 void Form_choix_rythme::Un_joueur_tous_rythmes()

@@ -11,6 +11,8 @@ cat > "$work/run.sh" <<'INNER'
 program=$1 title=$2 size=$3
 unset QT_QPA_PLATFORM
 cd "$(dirname "$0")"
+# The program's own folder is the build's; its game folder is this one.
+export CADENCELLO_GAME_FOLDER="$PWD"
 "$program" -platform xcb >/dev/null 2>&1 &
 pid=$!
 found=1

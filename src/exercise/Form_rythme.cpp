@@ -400,6 +400,8 @@ void Form_rythme::Label_arret_Click()
 
 void Form_rythme::Image_retour_Click()
 {
+    // An open options panel is closed first, as its own closing does.
+    panel_->closeIfOpen();
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     Hide();

@@ -610,6 +610,8 @@ void Form_jeux::Label_arret_Click()
 
 void Form_jeux::Image_retour_Click()
 {
+    // An open options panel is closed first, as its own closing does.
+    panel_->closeIfOpen();
     Timer1->setEnabled(false);
     Timer2->setEnabled(false);
     Hide();

@@ -43,7 +43,7 @@ Image& GameMenu::beatPicture(Series series) const
     return Image_noire;
 }
 
-QImage figurePicture(int figure)
+QImage figurePicture(int figure, QStringList* unreadable)
 {
     try {
         return ownPicture(figure + kPictureOffset);
@@ -51,12 +51,20 @@ QImage figurePicture(int figure)
         qWarning().noquote() << QStringLiteral("figure %1: its picture cannot be read (%2); the blank picture shows")
                                     .arg(figure)
                                     .arg(QString::fromLocal8Bit(e.what()));
+        if (unreadable)
+            *unreadable << QString::number(figure + kPictureOffset);
     }
     try {
         return ownPicture(kPictureOffset);
     } catch (const std::exception&) {
         return {};
     }
+}
+
+QString unreadablePicturesMessage(const QStringList& unreadable)
+{
+    return QStringLiteral("Ces images de figures ne peuvent pas être lues ; elles restent blanches : %1")
+        .arg(unreadable.join(QStringLiteral(", ")));
 }
 
 void layOutForPlayers(const GameMenu& menu, Form_jeux& games, bool twoPlayers)
@@ -108,8 +116,13 @@ void launchGame(const GameButton& row, const GameMenu& menu, const std::function
     const DrawnFigures figures = drawFigures(row.pool, random);
     for (int k = 1; k <= kDrawnFigures; ++k)
         games.c<Label>(("NB" + QByteArray::number(k)).constData()).setCaption(QString::number(figures[size_t(k - 1)]));
+    // The blank picture stands in for one that cannot be read; the player is told once.
+    QStringList unreadable;
     for (int k = 1; k <= kDrawnFigures; ++k)
-        games.c<Image>(("Image" + QByteArray::number(k)).constData()).setPicture(figurePicture(figures[size_t(k - 1)]));
+        games.c<Image>(("Image" + QByteArray::number(k)).constData())
+            .setPicture(figurePicture(figures[size_t(k - 1)], &unreadable));
+    if (!unreadable.isEmpty())
+        MsgBox(unreadablePicturesMessage(unreadable));
 }
 
 } // namespace cad::games

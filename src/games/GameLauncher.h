@@ -14,6 +14,7 @@
 #include "games/GameButtons.h"
 
 #include <QImage>
+#include <QStringList>
 
 #include <functional>
 
@@ -57,7 +58,11 @@ void launchGame(const GameButton& row, const GameMenu& menu, const std::function
 
 // The picture of a figure, decoded in memory from the program's own resources
 // (type IMAGES, number figure + 100). A picture that cannot be read or decoded
-// gives the blank picture (number 100), and is logged.
-QImage figurePicture(int figure);
+// gives the blank picture (number 100), and is logged and named in `unreadable`
+// when given.
+QImage figurePicture(int figure, QStringList* unreadable = nullptr);
+
+// The one message of a launch whose pictures could not all be read: it names them.
+QString unreadablePicturesMessage(const QStringList& unreadable);
 
 } // namespace cad::games

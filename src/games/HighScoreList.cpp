@@ -119,7 +119,10 @@ QByteArray encodeTableFile(const QString& text)
     for (QChar c : text)
         if (c.unicode() > 0xFF)
             return QByteArray(kUtf8Mark) + text.toUtf8();
-    return text.toLatin1();
+    // Single-byte text that would itself begin with the mark is written as UTF-8
+    // too, so that it is never read as what it is not.
+    const QByteArray bytes = text.toLatin1();
+    return bytes.startsWith(kUtf8Mark) ? QByteArray(kUtf8Mark) + text.toUtf8() : bytes;
 }
 
 QString decodeTableFile(const QByteArray& bytes)

@@ -53,11 +53,13 @@ void startCountdownAndTempo(Form& exercise)
     exercise.control<CommandButton>("Command_tempo").setValue(true);
 }
 
-QImage figurePicture(const QString& pictureNumber)
+QImage figurePicture(const QString& pictureNumber, QStringList* unreadable)
 {
     try {
         return loadPicture(pictureNumber);
     } catch (const std::exception&) {
+        if (unreadable)
+            *unreadable << pictureNumber;
     }
     try {
         return loadPicture(QString::number(kBlankPicture));

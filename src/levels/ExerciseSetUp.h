@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QStringList>
 #include <QString>
 
 namespace cad::forms {
@@ -24,8 +25,9 @@ void startCountdownAndTempo(forms::Form& exercise);
 // The figure picture of a picture number ("101".."660", "100" the blank one)
 // from the program's own resources. A picture that cannot be read gives the
 // blank picture, and an empty one when even that is missing: a level never
-// fails to open for want of one picture.
-QImage figurePicture(const QString& pictureNumber);
+// fails to open for want of one picture. Such a picture is named in
+// `unreadable` when given.
+QImage figurePicture(const QString& pictureNumber, QStringList* unreadable = nullptr);
 
 // Stops what runs on a screen that has a clock (Timer2) and a stop button
 // (Label_arret), as "Arrêter" does; nothing when it is not running.

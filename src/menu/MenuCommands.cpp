@@ -39,15 +39,29 @@ void saveRecord()
     }
 }
 
+// An options panel left open on the exercise or games screen is closed as its
+// own closing does (its settings stored, the record saved) before the screens go.
+void closeOpenPanels()
+{
+    if (cad::forms::isLoaded<Form_rythme>())
+        get<Form_rythme>().optionsPanel().closeIfOpen();
+    if (cad::forms::isLoaded<Form_jeux>())
+        get<Form_jeux>().optionsPanel().closeIfOpen();
+}
+
 } // namespace
 
 void Form_choix_rythme::Images_jeux()
 {
     Label_instruments->setCaption(QStringLiteral("ok"));
     Form_rythme& exercise = get<Form_rythme>();
+    // The blank picture stands in for one that cannot be read; the player is told once.
+    QStringList unreadable;
     for (int k = 0; k < 8; ++k)
         exercise.control<Image>(QStringLiteral("Image%1").arg(k + 1))
-            .setPicture(cad::levels::figurePicture(Label_image_jeu[k]->Caption()));
+            .setPicture(cad::levels::figurePicture(Label_image_jeu[k]->Caption(), &unreadable));
+    if (!unreadable.isEmpty())
+        MsgBox(cad::games::unreadablePicturesMessage(unreadable));
 }
 
 void Form_choix_rythme::Un_joueur_tous_rythmes()
@@ -119,6 +133,7 @@ void Form_choix_rythme::Label_aide_Click()
 
 void Form_choix_rythme::Image_retour_Click()
 {
+    closeOpenPanels();
     // An open listening screen's volume and tempo go into the record first.
     Form_ecouter::storeIfLoaded();
     saveRecord();
@@ -132,6 +147,7 @@ void Form_choix_rythme::Image_retour_Click()
 
 void Form_choix_rythme::Image_quitter_Click()
 {
+    closeOpenPanels();
     // An open listening screen's values are stored with this player's record,
     // and the screen goes before the record holder does.
     Form_ecouter::storeIfLoaded();

@@ -95,7 +95,7 @@ public:
     // This screen's copy of the theme application.
     void ApplyTheme();
 
-    // For the screen's load and the opening: the display options, the bonus, the
+    // For the screen's load: the display options, the bonus, the
     // sound switches of the players shown and the duration (unless the games screen
     // plays one player) from the record; volume and tempo from the record, through
     // their spins.

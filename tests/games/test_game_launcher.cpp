@@ -282,6 +282,34 @@ TEST_F(GameLauncher, APictureThatCannotBeReadShowsTheBlankOneAndIsLogged)
     EXPECT_TRUE(warnings[0].contains("700")) << warnings[0].toStdString();
 }
 
+// A game whose pictures cannot all be read opens with the blank picture in
+// their place, and says so once, naming them.
+TEST_F(GameLauncher, AGameWhosePicturesCannotBeReadSaysSoOnceNamingThem)
+{
+    auto& f = screen();
+    click("LabelB4");
+    EXPECT_TRUE(messages.empty()) << "every picture of a real game reads";
+
+    const QImage blank = games::figurePicture(0);
+    games::GameButton row = *games::gameButton("LabelB4");
+    row.pool = {555, 14};  // figures 555..568: pictures 655..660 exist, 661..668 do not
+    games::launchGame(row, menu().menu());
+    ASSERT_EQ(messages.size(), 1u);
+    int blanks = 0;
+    for (int k = 1; k <= 14; ++k) {
+        const int figure = f.c<forms::Label>(("NB" + QByteArray::number(k)).constData()).Caption().toInt();
+        const bool readable = figure <= 560;
+        const QString picture = QString::number(figure + 100);
+        EXPECT_EQ(messages[0].contains(picture), !readable) << picture.toStdString();
+        if (!readable) {
+            ++blanks;
+            EXPECT_EQ(f.c<forms::Image>(("Image" + QByteArray::number(k)).constData()).Picture().toImage().convertToFormat(QImage::Format_ARGB32), blank.convertToFormat(QImage::Format_ARGB32)) << k;
+        }
+    }
+    EXPECT_EQ(blanks, 8);
+    EXPECT_TRUE(f.isVisible()) << "the game still opens";
+}
+
 // ---- Layouts for one and two players ---------------------------------------------
 
 namespace {

@@ -148,6 +148,10 @@ TEST(ScoreTableText, TranscodeIsItsOwnInverseAndKeepsEveryCharacter)
             EXPECT_TRUE(alphabet.contains(c)) << int(c.unicode());
     const QString others = QString::fromUtf8("Łżść Ωλέ 山田 🎵");
     EXPECT_EQ(Transcode(Transcode(others)), others);
+    // A file's text comes back from its bytes, whichever form they take.
+    for (const QString& text : {QString::fromUtf8("Zoé\t\t\t5\r\n"), others, QString::fromUtf8("ï»¿ab\r\n"),
+                                QString()})
+        EXPECT_EQ(cad::games::decodeTableFile(cad::games::encodeTableFile(text)), text) << text.toStdString();
 }
 
 // The program names its game folder at its start; the current folder may be

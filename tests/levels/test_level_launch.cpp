@@ -176,10 +176,16 @@ TEST_F(LevelLaunch, AMissingPictureShowsTheBlankOneAndTheLevelStillOpens)
     EXPECT_NE(cad::levels::figurePicture("101"), cad::levels::figurePicture("100"));
 
     Form_choix_rythme& menu = everyLevelOpen();
+    mouseClick(menu.control<Label>("Niveau1").widget());
+    EXPECT_TRUE(messages.empty()) << "every picture of a real level reads";
     cad::startup::setProgramFile(path("nowhere/cadencello"));
     Form_rythme& ex = get<Form_rythme>();
     mouseClick(menu.control<Label>("Niveau2").widget());
     EXPECT_TRUE(ex.isVisible());
+    // One message names the eight pictures that could not be read.
+    ASSERT_EQ(messages.size(), 1u);
+    for (int picture = 109; picture <= 116; ++picture)
+        EXPECT_TRUE(messages[0].contains(QString::number(picture))) << picture;
     EXPECT_EQ(menu.Label_NN->Caption(), "2");
     EXPECT_EQ(ex.control<Label>("NB8").Caption(), "16");
     EXPECT_TRUE(errors.empty());

@@ -471,6 +471,62 @@ TEST_F(RealScreensTest, ARunningTwoPlayerGameGoesOnWithItsOwnDurationAfterThePan
     EXPECT_EQ(stored("chrono"), "300");
 }
 
+// Any way out of a screen whose panel is open closes the panel first, as its own
+// closing does: the settings are stored once and the record saved once by it.
+TEST_F(RealScreensTest, EveryWayOutOfAScreenClosesItsOpenPanelFirst)
+{
+    enum class Way { ReturnArrow, WindowClose, ChangeOfPlayer, Quit };
+    const struct {
+        const char* what;
+        bool games;
+        Way way;
+        int saves;  // the panel's save, then the menu's own on leaving it
+    } cases[] = {
+        {"exercise, return arrow", false, Way::ReturnArrow, 1},
+        {"exercise, window close", false, Way::WindowClose, 1},
+        {"exercise, change of player", false, Way::ChangeOfPlayer, 2},
+        {"exercise, quit", false, Way::Quit, 2},
+        {"games, return arrow", true, Way::ReturnArrow, 1},
+        {"games, window close", true, Way::WindowClose, 1},
+        {"games, change of player", true, Way::ChangeOfPlayer, 2},
+        {"games, quit", true, Way::Quit, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form_rythme& f = loadScreens({{"volume", "65"}});
+        Form* screen = &f;
+        if (c.games)
+            screen = &game(true);
+        else
+            level(false);
+        mouseClick(&screen->control<Label>("Label_option"));
+        screen->control<UpDown>("UpDown_Volume").setValue(66);
+        screen->control<OptionButton>("Option_MN").setValue(true);
+        ASSERT_EQ(saves, 0);
+        switch (c.way) {
+        case Way::ReturnArrow: screen->control<Image>("Image_retour").Click(); break;
+        case Way::WindowClose:
+            screen->requestClose();
+            QCoreApplication::processEvents();
+            break;
+        case Way::ChangeOfPlayer: get<Form_choix_rythme>().Image_retour_Click(); break;
+        case Way::Quit: get<Form_choix_rythme>().Image_quitter_Click(); break;
+        }
+        flushDeletes();
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(stored("volume"), "66");
+        EXPECT_EQ(stored("balancino"), "0");
+        if (isLoaded<Form_jeux>() || isLoaded<Form_rythme>()) {
+            EXPECT_FALSE(screen->isVisible());
+            EXPECT_FALSE(screen->control<PictureBox>("Picture_option").Visible()) << "the panel is closed";
+            EXPECT_FALSE(screen->control<Timer>("Timer2").Enabled());
+        }
+        End();
+        flushDeletes();
+        saves = 0;
+    }
+}
+
 TEST_F(RealScreensTest, WithTheBonusOptionOnNonTheGamesDrawNoBonus)
 {
     loadScreens();

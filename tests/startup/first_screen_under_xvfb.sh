@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 run() {
   local pid found=1 end=$((SECONDS + CAD_DEADLINE))
   unset QT_QPA_PLATFORM
-  (cd "$work" && exec "$program" -platform xcb >/dev/null 2>&1) &
+  # The program's own folder is the build's; its game folder is this one.
+  (cd "$work" && CADENCELLO_GAME_FOLDER="$work" exec "$program" -platform xcb >/dev/null 2>&1) &
   pid=$!
   until xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | grep -q " ${size}+"; do
     if [ "$SECONDS" -ge "$end" ] || ! kill -0 "$pid" 2>/dev/null; then break; fi

@@ -40,8 +40,7 @@ AnswerSounds::AnswerSounds(forms::Form& form, audio::Mixer* mixer, SoundLoader l
       performance_(std::make_shared<audio::EffectPerformance>())
 {
     if (!mixer_)
-        if (auto* device = audio::SdlDevice::shared())
-            mixer_ = &device->mixer();
+        mixer_ = &audio::programDevice().mixer();
     if (mixer_)
         mixer_->addSource(performance_);
 }

@@ -34,7 +34,7 @@ enum class AnswerKind { Right, Wrong };
 class AnswerSounds {
 public:
     // The boxes are the screen's Check_<set>_V, _F (and _V2, _F2), read by name at
-    // each answer. The performance plays on `mixer` (the program's audio device
+    // each answer. The performance plays on `mixer` (the program's output
     // when none is given).
     explicit AnswerSounds(forms::Form& form, audio::Mixer* mixer = nullptr, SoundLoader loader = ownSounds());
     ~AnswerSounds();

@@ -93,6 +93,9 @@ public:
 
     // State, for the screens and tests.
     music::Performance* performance() const { return performance_.get(); }
+    // False when there is no synthesizer to play on (FluidSynth or the SoundFont
+    // could not be loaded), once createPerformance has tried.
+    bool hasSynth() const { return synth_ != nullptr; }
     bool hasStyle() const { return style_.has_value(); }
     const music::MusicStyle* style() const { return style_ ? &*style_ : nullptr; }
     int stopIndex() const { return stopIndex_; }

@@ -249,7 +249,15 @@ void Form_rythme::Form_Load()
     // whatever caused the load.
     centreOnScreen();
     const QString folder = cad::shell::gameFolder();
-    music_->createPerformance();
+    try {
+        music_->createPerformance();
+    } catch (const std::exception&) {
+        // No synthesizer to play on (FluidSynth or its SoundFont missing): the
+        // text that names them. Either way the failure goes back to the caller.
+        if (!music_->hasSynth())
+            MsgBox(cad::texts::text("Label_directx"));
+        throw;
+    }
     // The style from the folder; a missing style fails the motif table below.
     music_->loadStyle(folder);
     // From here every failure ends the program with the text of "Label_directx".

@@ -325,7 +325,15 @@ void Form_jeux::Form_Load()
 {
     centreOnScreen();
     const QString folder = cad::shell::gameFolder();
-    engine_->createPerformance();
+    try {
+        engine_->createPerformance();
+    } catch (const std::exception&) {
+        // No synthesizer to play on (FluidSynth or its SoundFont missing): the
+        // text that names them. Either way the failure goes back to the caller.
+        if (!engine_->hasSynth())
+            MsgBox(eng::programTexts()("Label_directx"));
+        throw;
+    }
     engine_->loadStyle(folder);
     try {
         engine_->fillMotifTable();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace cad;
 using namespace cad::testing;
@@ -132,4 +133,25 @@ TEST_F(GamesSound, PreviewsPlayTenDecibelsLowerOnceEitherPlayerHasHeardAnAnswer)
     answer(2, false);
     render(3200);
     EXPECT_NEAR(previewLevel() / full, 0.316, 0.01);
+}
+
+// Without the SoundFont the load says once what to install, and its failure
+// goes back to whatever loaded the screen. (The program's engine is made at its
+// first use, so this holds for a process whose first engine is made here, as
+// under CTest.)
+TEST_F(GamesSound, WithoutItsSoundFontTheLoadSaysOnceWhatToInstall)
+{
+    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
+    const std::string saved = old ? old : "";
+    setenv("CADENCELLO_SOUNDFONT", folder.filePath("no-such-soundfont.sf2").toLocal8Bit().constData(), 1);
+    Form_jeux::links().synth = nullptr;
+    writeStyle(folder.filePath("rythme.sty"));
+    EXPECT_THROW(forms::get<Form_jeux>(), std::exception);
+    if (old)
+        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
+    else
+        unsetenv("CADENCELLO_SOUNDFONT");
+    EXPECT_EQ(messages, std::vector<QString>{"Installez FluidSynth et une banque de sons General MIDI (SoundFont)"});
+    EXPECT_FALSE(forms::isLoaded<Form_jeux>());
+    EXPECT_EQ(ends, 0);
 }

@@ -5,6 +5,7 @@
 #include "res/Resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace cad::forms;
 using namespace cad::testing;
@@ -195,6 +196,32 @@ TEST_F(NextJourney, AFailureDuringNextStopsItQuietly)
     EXPECT_TRUE(messages[0].contains(path("no-such-program"))) << messages[0].toStdString();
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(j.isVisible() && j.isEnabled());
+}
+
+// A machine without the SoundFont the game plays: "Suivant" says once what to
+// install, then stops as any failure of its screens stops it, and the player
+// screen stays there to try again. (The program's engine is made at its first
+// use, so this holds for a process whose first engine is made here, as under
+// CTest.)
+TEST_F(NextJourney, WithoutItsSoundFontNextSaysOnceWhatToInstallAndStops)
+{
+    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
+    const std::string saved = old ? old : "";
+    setenv("CADENCELLO_SOUNDFONT", path("no-such-soundfont.sf2").toLocal8Bit().constData(), 1);
+    Form_joueurs& j = twoPlayers();
+    login(j, 1, "");
+    if (old)
+        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
+    else
+        unsetenv("CADENCELLO_SOUNDFONT");
+    EXPECT_EQ(messages, std::vector<QString>{"Installez FluidSynth et une banque de sons General MIDI (SoundFont)"});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(isLoaded<Form_rythme>());
+    EXPECT_FALSE(isLoaded<Form_jeux>());
+    EXPECT_FALSE(isLoaded<Form_choix_rythme>() && get<Form_choix_rythme>().isVisible());
     EXPECT_TRUE(j.isVisible() && j.isEnabled());
 }
 

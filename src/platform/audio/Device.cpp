@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace cad::audio {
 
@@ -102,11 +104,78 @@ void SdlDevice::callback(void* userdata, uint8_t* stream, int bytes)
     }
 }
 
+ClockDevice::ClockDevice(int bufferFrames)
+    : bufferFrames_(std::clamp(bufferFrames, 16, 32768)), buffer_(size_t(bufferFrames_) * kChannels)
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+ClockDevice::~ClockDevice()
+{
+    running_ = false;
+    thread_.join();
+}
+
+void ClockDevice::run()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto frameTime = [](int64_t frames) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(frames) / kSampleRate));
+    };
+    auto start = Clock::now();
+    int64_t done = 0;
+    while (running_) {
+        // What is due by now is rendered at once, so a thread held back by a busy
+        // machine catches up; a lag of more than half a second (a suspended
+        // process) is dropped rather than rendered in one burst.
+        const auto now = Clock::now();
+        if (now - (start + frameTime(done)) > std::chrono::milliseconds(500))
+            start = now - frameTime(done);
+        while (running_ && start + frameTime(done + bufferFrames_) <= Clock::now()) {
+            mixer_.render(buffer_.data(), bufferFrames_);
+            done += bufferFrames_;
+            rendered_.store(done);
+        }
+        std::this_thread::sleep_until(start + frameTime(done + bufferFrames_));
+    }
+}
+
+namespace {
+
+// The sound card when it opens, else the clock; the clock ends before the card.
+struct ProgramOutput {
+    SdlDevice card;
+    std::unique_ptr<ClockDevice> clock;
+    Device* device = nullptr;
+
+    ProgramOutput()
+    {
+        std::string error;
+        if (card.open({}, &error)) {
+            device = &card;
+            return;
+        }
+        std::fprintf(stderr, "cadencello: no sound device (%s); the game goes on without sound\n",
+                     error.empty() ? "SDL gave no reason" : error.c_str());
+        clock = std::make_unique<ClockDevice>();
+        device = clock.get();
+    }
+};
+
+ProgramOutput& programOutput()
+{
+    static ProgramOutput output;
+    return output;
+}
+
+} // namespace
+
 SdlDevice* SdlDevice::shared()
 {
-    static SdlDevice device;
-    static const bool ok = device.open();
-    return ok ? &device : nullptr;
+    ProgramOutput& output = programOutput();
+    return output.device == &output.card ? &output.card : nullptr;
 }
+
+Device& programDevice() { return *programOutput().device; }
 
 } // namespace cad::audio

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace cad::audio {
@@ -63,8 +64,8 @@ public:
     // Name of the SDL driver in use ("pulseaudio", "alsa", "dummy", ...).
     std::string driverName() const;
 
-    // The program's one output device, opened on first use; nullptr when no audio
-    // output can be opened at all (the program then runs silent).
+    // The program's sound card, opened on first use; nullptr when no audio output
+    // can be opened (the program's output is then a ClockDevice, see programDevice).
     static SdlDevice* shared();
 
 private:
@@ -76,5 +77,30 @@ private:
     std::atomic<int64_t> rendered_{0};
     bool subsystemStarted_ = false;
 };
+
+// Renders its mixer in real time on a thread of its own and drops the samples: the
+// program's output on a machine without a sound device, so that music time goes on
+// and what the sources are sent is taken as a sound card would take it.
+class ClockDevice : public Device {
+public:
+    explicit ClockDevice(int bufferFrames = SdlDeviceOptions{}.bufferFrames);
+    ~ClockDevice() override;
+    ClockDevice(const ClockDevice&) = delete;
+    ClockDevice& operator=(const ClockDevice&) = delete;
+    int64_t framesRendered() const override { return rendered_.load(); }
+
+private:
+    void run();
+
+    int bufferFrames_;
+    std::vector<float> buffer_;
+    std::atomic<bool> running_{true};
+    std::atomic<int64_t> rendered_{0};
+    std::thread thread_;
+};
+
+// The program's output, chosen on first use: the sound card through SDL, or, when
+// none can be opened, a ClockDevice. The second case is said once on standard error.
+Device& programDevice();
 
 } // namespace cad::audio

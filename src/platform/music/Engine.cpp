@@ -236,8 +236,7 @@ std::shared_ptr<Engine> Engine::shared(std::string* error)
     if (!engine) {
         engine = create({}, error);
         if (engine)
-            if (auto* device = audio::SdlDevice::shared())
-                device->mixer().addSource(engine);
+            audio::programDevice().mixer().addSource(engine);
     }
     return engine;
 }

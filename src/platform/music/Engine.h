@@ -64,8 +64,9 @@ class Engine : public audio::Source, public std::enable_shared_from_this<Engine>
 public:
     // Nothing (and a reason) when FluidSynth or the SoundFont cannot be loaded.
     static std::shared_ptr<Engine> create(const EngineOptions& options = {}, std::string* error = nullptr);
-    // The program's engine, playing on the program's audio device (silent when there is
-    // none); nullptr when it cannot be created.
+    // The program's engine, playing on the program's output (audio::programDevice: a
+    // clock renders it silently when there is no sound device, so no call waits);
+    // nullptr when it cannot be created.
     static std::shared_ptr<Engine> shared(std::string* error = nullptr);
     ~Engine() override;
 

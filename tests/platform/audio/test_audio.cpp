@@ -351,6 +351,27 @@ TEST(EffectPerformance, UndecodableBytesLeaveThePlayingSound)
     EXPECT_FLOAT_EQ(peak(device.render(100)), 0.0f);
 }
 
+// Without a sound device the clock pulls the mixer in real time: a sound of a
+// tenth of a second plays to its end, and the frames follow the clock.
+TEST(ClockDeviceTest, RendersTheMixerInRealTimeWithoutASoundCard)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto begun = Clock::now();
+    ClockDevice device;
+    auto fx = std::make_shared<EffectPerformance>();
+    device.mixer().addSource(fx);
+    fx->play(constantSound(0.5f, kSampleRate / 10));
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (fx->isPlaying() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(fx->isPlaying());
+    const int64_t frames = device.framesRendered();
+    const double seconds = std::chrono::duration<double>(Clock::now() - begun).count();
+    EXPECT_GE(frames, kSampleRate / 10);
+    // Never ahead of real time (by more than one buffer).
+    EXPECT_LE(frames, int64_t(seconds * kSampleRate) + SdlDeviceOptions{}.bufferFrames);
+}
+
 class SdlDeviceFormats : public ::testing::TestWithParam<SampleFormat> {};
 
 // With SDL_AUDIODRIVER=dummy the device runs without a sound card and keeps pulling frames.

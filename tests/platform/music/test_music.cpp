@@ -623,6 +623,59 @@ TEST(MusicEngine, CallsFromAnotherThreadWhileTheDeviceRenders)
     device.close();
 }
 
+// A machine without a sound device (a sound server that is down): the program's
+// engine is still rendered, silently, so music time goes on, no call waits for
+// the audio thread, and the log says once that there is no sound device.
+TEST(MusicEngine, WithoutASoundDeviceTheEngineStillRendersAndNoCallWaits)
+{
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "cad-no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
+    std::string error;
+    auto engine = Engine::shared(&error);
+    ASSERT_TRUE(engine) << error;
+    EXPECT_FALSE(audio::SdlDevice::shared());
+    auto perf = engine->createPerformance(&error);
+    ASSERT_TRUE(perf) << error;
+    const Segment bar = Segment::fromMotif(motif({0, 240, 480, 720}), 480);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    Clock::duration longest{};
+    int sent = 0;
+    // Waits of a quarter second each would take minutes: the loop gives up after 5 s.
+    for (; sent < 10000 && Clock::now() - start < std::chrono::seconds(5); ++sent) {
+        const auto before = Clock::now();
+        switch (sent % 4) {
+        case 0: perf->sendTempo(perf->musicTime(), 60 + sent % 200); break;
+        case 1: perf->setMasterVolume(-(sent % 3000)); break;
+        case 2: perf->playSegment(bar); break;
+        default: perf->stopAll(); break;
+        }
+        longest = std::max(longest, Clock::now() - before);
+    }
+    const auto took = Clock::now() - start;
+    EXPECT_EQ(sent, 10000);
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_LT(longest, std::chrono::milliseconds(100));  // a wait for room lasts 250 ms
+    // Music time goes on.
+    const int64_t t0 = perf->musicTime();
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (perf->musicTime() <= t0 + kMusicTicksPerQuarter && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GT(perf->musicTime(), t0 + kMusicTicksPerQuarter);
+    EXPECT_TRUE(Engine::shared());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    size_t lines = 0;
+    for (size_t at = log.find("no sound device"); at != std::string::npos; at = log.find("no sound device", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+}
+
 // ---------------------------------------------------------------- style
 
 TEST(MusicStyleFile, LoadsMotifsAndBandsByName)

@@ -76,8 +76,8 @@ bool MusicEngine::loadStyle(const QString& folder)
     // folder text that already ends with a separator.
     const QString name = QStringLiteral("rythme.sty");
     for (const QString& path : {folder + QDir::separator() + name, folder + name}) {
-        if (auto loaded = music::MusicStyle::load(path.toStdString())) {
-            style_.emplace(std::move(*loaded));
+        if (auto loaded = music::MusicStyle::loadShared(path.toStdString())) {
+            style_ = std::move(loaded);
             return true;
         }
     }
@@ -86,10 +86,10 @@ bool MusicEngine::loadStyle(const QString& folder)
 
 bool MusicEngine::loadStyleInFolder(const QString& folder)
 {
-    auto loaded = music::MusicStyle::load(QDir(folder).filePath(QStringLiteral("rythme.sty")).toStdString());
+    auto loaded = music::MusicStyle::loadShared(QDir(folder).filePath(QStringLiteral("rythme.sty")).toStdString());
     if (!loaded)
         return false;
-    style_.emplace(std::move(*loaded));
+    style_ = std::move(loaded);
     return true;
 }
 
@@ -97,14 +97,13 @@ void MusicEngine::fillMotifTable()
 {
     if (!style_)
         raise(kErrNoObject, "Object variable or With block variable not set");
-    motifs_.assign(kMotifSlots, std::nullopt);
-    int i = 0;
-    for (; i < style_->motifCount(); ++i) {
-        if (i >= kMotifSlots)
-            raise(kErrSubscript, "Subscript out of range");
-        motifs_[size_t(i)] = style_->motif(style_->motifName(i));
-    }
-    stopIndex_ = i;
+    // The table's slots hold the style's motifs, the first of each name; the
+    // segments themselves are the style's, shared with the other screens.
+    motifStyle_ = style_;
+    motifsFilled_ = std::min(style_->motifCount(), kMotifSlots);
+    if (style_->motifCount() > kMotifSlots)
+        raise(kErrSubscript, "Subscript out of range");
+    stopIndex_ = motifsFilled_;
 }
 
 void MusicEngine::ListeBands()
@@ -211,14 +210,14 @@ void MusicEngine::ChangeVolume(int32_t volume)
 
 bool MusicEngine::hasMotif(int index) const
 {
-    return index >= 0 && size_t(index) < motifs_.size() && motifs_[size_t(index)].has_value();
+    return motifStyle_ && index >= 0 && index < motifsFilled_;
 }
 
 bool MusicEngine::playMotif(int index)
 {
     if (!performance_ || !hasMotif(index))
         return false;
-    performance_->playSegment(*motifs_[size_t(index)]);
+    performance_->playSegment(motifStyle_->motifSegmentsByName()[size_t(index)]);
     return true;
 }
 

@@ -96,8 +96,8 @@ public:
     // False when there is no synthesizer to play on (FluidSynth or the SoundFont
     // could not be loaded), once createPerformance has tried.
     bool hasSynth() const { return synth_ != nullptr; }
-    bool hasStyle() const { return style_.has_value(); }
-    const music::MusicStyle* style() const { return style_ ? &*style_ : nullptr; }
+    bool hasStyle() const { return style_ != nullptr; }
+    const music::MusicStyle* style() const { return style_.get(); }
     int stopIndex() const { return stopIndex_; }
     bool hasMotif(int index) const;
     std::optional<QString> currentBand() const;
@@ -115,8 +115,10 @@ private:
     TextSource texts_;
     std::shared_ptr<music::Engine> synth_;
     std::unique_ptr<music::Performance> performance_;
-    std::optional<music::MusicStyle> style_;
-    std::vector<std::optional<music::Segment>> motifs_;
+    std::shared_ptr<const music::MusicStyle> style_;  // shared with the other screens
+    // The style the motif table was filled from, and how many slots hold a motif.
+    std::shared_ptr<const music::MusicStyle> motifStyle_;
+    int motifsFilled_ = 0;
     int stopIndex_ = 0;
     std::optional<style::Band> band_;
     std::optional<music::Segment> bandSegment_;

@@ -154,12 +154,34 @@ PictureControl::PictureControl(QWidget* container, const QString& name, int bord
 {
 }
 
+void PictureControl::setPicture(const QImage& i)
+{
+    switch (i.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+        picture_ = QPixmap();
+        few_ = i;
+        pictureAt_ = QPoint(0, 0);
+        update();
+        break;
+    default:
+        setPicture(QPixmap::fromImage(i));
+    }
+}
+
 void PictureControl::paintPicture(std::optional<VbColor> background, bool stretch)
 {
     QPainter p(this);
     if (background)
         p.fillRect(rect(), toQColor(*background));
-    if (!picture_.isNull()) {
+    if (!few_.isNull()) {
+        if (stretch)
+            p.drawImage(rect(), few_);
+        else
+            p.drawImage(pictureAt_, few_);
+    } else if (!picture_.isNull()) {
         if (stretch)
             p.drawPixmap(rect(), picture_);
         else

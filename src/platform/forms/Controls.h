@@ -69,13 +69,16 @@ private:
 // border or raised 3D look over it.
 class PictureControl : public ControlWidget<QWidget> {
 public:
-    const QPixmap& Picture() const { return picture_; }
+    // The picture shown (a copy in the screen's colours when it is kept in few).
+    QPixmap Picture() const { return few_.isNull() ? picture_ : QPixmap::fromImage(few_); }
     void setPicture(const QPixmap& p) { setPicture(p, QPoint(0, 0)); }
     // A picture drawn with its top-left corner at `at` in the control: the part
     // of a larger picture that can be seen, kept without the rest.
-    void setPicture(const QPixmap& p, QPoint at) { picture_ = p; pictureAt_ = at; update(); }
+    void setPicture(const QPixmap& p, QPoint at) { picture_ = p; few_ = QImage(); pictureAt_ = at; update(); }
     QPoint pictureAt() const { return pictureAt_; }
-    void setPicture(const QImage& i) { setPicture(QPixmap::fromImage(i)); }
+    // A picture of one or two colours, greys or a palette is kept in those (a
+    // byte or a bit a pixel) and drawn through them, pixel for pixel the same.
+    void setPicture(const QImage& i);
     void clearPicture() { setPicture(QPixmap()); }
     int BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int s) { borderStyle_ = s; update(); }
@@ -89,6 +92,7 @@ protected:
 
 private:
     QPixmap picture_;
+    QImage few_;  // the picture when kept in few colours (picture_ is then null)
     QPoint pictureAt_;
     int borderStyle_;
     int appearance_ = 0;

@@ -1,10 +1,13 @@
 // The games screen's sounds after a game launch: the beat picture of the
 // options panel plays the beat motif of the game's series; both players'
-// answer sounds and the panel's previews share one sound-effect performance.
+// answer sounds and the panel's previews share one sound-effect performance;
+// the band list is sorted, so each instrument picture plays its own band
+// whatever order the style gives the bands in.
 #include "GamesScreen.h"
 
 #include "audio/Wav.h"
 #include "engine/MusicEngine.h"
+#include "style/Style.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +157,86 @@ TEST_F(GamesSound, WithoutItsSoundFontTheLoadSaysOnceWhatToInstall)
     EXPECT_EQ(messages, std::vector<QString>{"Installez FluidSynth et une banque de sons General MIDI (SoundFont)"});
     EXPECT_FALSE(forms::isLoaded<Form_jeux>());
     EXPECT_EQ(ends, 0);
+}
+
+namespace {
+
+// The game's 44 bands (name, rhythm voice), in an order of no sense.
+struct ShuffledBand { const char* name; bool drums; uint8_t program; uint8_t key; };
+const ShuffledBand kShuffledBands[] = {
+    {"15 Flute", false, 73, 79}, {"30 Saxophone", false, 65, 67}, {"32 Whistle", false, 78, 76},
+    {"09 Harpsichord", false, 6, 67}, {"21 Harp", false, 46, 67}, {"43 Voice", false, 53, 67},
+    {"05 Music box", false, 10, 84}, {"34 Synth keys", false, 5, 72}, {"22 Bird", false, 123, 72},
+    {"02 Banjo", false, 105, 67}, {"33 Sine wave", false, 79, 72}, {"10 Bell", false, 14, 72},
+    {"37 Telephone", false, 124, 72}, {"35 Drum kit", true, 0, 38}, {"19 Halo", false, 94, 72},
+    {"44 Xylophone", false, 13, 79}, {"42 Car", false, 86, 60}, {"24 Keyboard", false, 4, 72},
+    {"29 Synthesizer", false, 81, 60}, {"04 Rock guitar", false, 29, 55}, {"23 Orchestra", false, 55, 60},
+    {"16 Vibraphone", false, 11, 72}, {"40 Marimba", false, 12, 72}, {"12 Strings", false, 48, 67},
+    {"18 Electric guitar", false, 27, 64}, {"06 Tap shoes", true, 0, 85}, {"27 Hair dryer", false, 122, 84},
+    {"11 Cello", false, 42, 48}, {"36 Taiko", false, 116, 60}, {"26 Grand piano", false, 0, 72},
+    {"38 Timpani", false, 47, 45}, {"13 Knock", false, 115, 67}, {"08 Barking dog", false, 85, 50},
+    {"07 Upright piano", false, 3, 67}, {"28 Violin", false, 40, 76}, {"41 Pizzicato", false, 45, 67},
+    {"39 Trumpet", false, 56, 72}, {"17 Acoustic guitar", false, 24, 64}, {"03 Double bass", false, 32, 43},
+    {"31 Turntables", true, 25, 39}, {"20 Harmonica", false, 22, 72}, {"14 Brass", false, 61, 60},
+    {"01 Accordion", false, 21, 67}, {"25 Organ", false, 19, 60},
+};
+
+// A style of 561 motifs whose bands come in the order above.
+void writeShuffledStyle(const QString& path)
+{
+    style::Style s;
+    s.ticksPerQuarter = 480;
+    for (int i = 0; i < 561; ++i) {
+        style::Motif m;
+        m.name = "motif " + std::to_string(i);
+        m.lengthTicks = 1920;
+        m.notes.push_back({0, 240, style::Part::Rhythm, 100});
+        s.motifs.push_back(std::move(m));
+    }
+    for (const ShuffledBand& b : kShuffledBands) {
+        style::Band band;
+        band.name = b.name;
+        band.rhythm = {b.drums, b.program, b.key};
+        band.click = {true, 0, 37};
+        s.bands.push_back(band);
+    }
+    std::string error;
+    ASSERT_TRUE(style::saveStyle(s, path.toStdString(), &error)) << error;
+}
+
+} // namespace
+
+// The band list stands in alphabetical order, and a click on instrument
+// picture N plays the band whose name comes (N+1)-th: the picture of the
+// accordion (0), the barking dog (7), the keyboard (23), the drum kit (34) and
+// the xylophone (43). A new player's band 23 is the keyboard.
+TEST_F(GamesSound, TheBandListIsSortedAndEachInstrumentPicturePlaysItsBand)
+{
+    writeShuffledStyle(folder.filePath("rythme.sty"));
+    Form_jeux& f = load(false);
+    ASSERT_EQ(f.LIST_Bands->ListCount(), 44);
+    EXPECT_EQ(f.LIST_Bands->List(0), "01 Accordion");
+    EXPECT_EQ(f.LIST_Bands->List(1), "02 Banjo");
+    EXPECT_EQ(f.LIST_Bands->List(23), "24 Keyboard");
+    EXPECT_EQ(f.LIST_Bands->List(42), "43 Voice");
+    EXPECT_EQ(f.LIST_Bands->List(43), "44 Xylophone");
+    render(50);
+    EXPECT_EQ(f.music().currentBand(), "24 Keyboard");
+    EXPECT_EQ(f.music().performance()->program(style::Part::Rhythm), (music::ChannelProgram{false, 0, 4}));
+
+    struct Case { int picture; const char* band; music::ChannelProgram rhythm; };
+    const Case cases[] = {
+        {0, "01 Accordion", {false, 0, 21}}, {7, "08 Barking dog", {false, 0, 85}},
+        {23, "24 Keyboard", {false, 0, 4}},  {34, "35 Drum kit", {true, 128, 0}},
+        {43, "44 Xylophone", {false, 0, 13}},
+    };
+    f.Label_option_Click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        image(("Image_instrument_" + std::to_string(c.picture)).c_str()).Click();
+        render(50);
+        EXPECT_EQ(f.LIST_Bands->ListIndex(), c.picture);
+        EXPECT_EQ(f.music().currentBand(), c.band);
+        EXPECT_EQ(f.music().performance()->program(style::Part::Rhythm), c.rhythm);
+    }
 }

@@ -1,13 +1,18 @@
-// The games screen's sounds after a game launch: the beat picture of the
-// options panel plays the beat motif of the game's series; both players'
-// answer sounds and the panel's previews share one sound-effect performance;
-// the band list is sorted, so each instrument picture plays its own band
-// whatever order the style gives the bands in.
+// The games screen's sounds and controllers after a game launch: the beat
+// picture of the options panel plays the beat motif of the game's series; both
+// players' answer sounds and the panel's previews share one sound-effect
+// performance; the band list is sorted, so each instrument picture plays its
+// own band whatever order the style gives the bands in; the controllers' axis
+// lines stay empty.
 #include "GamesScreen.h"
 
 #include "audio/Wav.h"
+#include "engine/JoystickInput.h"
 #include "engine/MusicEngine.h"
+#include "input/Joystick.h"
 #include "style/Style.h"
+
+#include <SDL.h>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +34,7 @@ QByteArray toneOf(double seconds)
     return QByteArray(reinterpret_cast<const char*>(wav.data()), qsizetype(wav.size()));
 }
 
-class GamesSound : public GamesScreen {
+class GamesMedia : public GamesScreen {
 protected:
     void SetUp() override
     {
@@ -80,7 +85,7 @@ protected:
 
 // Every series' games, one player or two: the beat motif of the series (0 for
 // quarter-note beats, 464 for half notes, 368 for dotted quarters).
-TEST_F(GamesSound, TheBeatPictureAfterALaunchPlaysTheBeatOfTheGamesSeries)
+TEST_F(GamesMedia, TheBeatPictureAfterALaunchPlaysTheBeatOfTheGamesSeries)
 {
     struct Case { bool twoPlayers; const char* key; int motif; };
     const Case cases[] = {
@@ -99,7 +104,7 @@ TEST_F(GamesSound, TheBeatPictureAfterALaunchPlaysTheBeatOfTheGamesSeries)
 // A second click while the first beat still plays starts it once more,
 // without stopping the first; before any launch the key is "0" and the
 // picture plays nothing.
-TEST_F(GamesSound, TheBeatPictureStartsAgainOnEachClickAndPlaysNothingBeforeALaunch)
+TEST_F(GamesMedia, TheBeatPictureStartsAgainOnEachClickAndPlaysNothingBeforeALaunch)
 {
     load();
     Form_menu_hote::wire();
@@ -111,7 +116,7 @@ TEST_F(GamesSound, TheBeatPictureStartsAgainOnEachClickAndPlaysNothingBeforeALau
 
 // Player 2's wrong sound still plays when player 1 answers right: player 1's
 // sound takes its place, and once it has ended nothing more is heard.
-TEST_F(GamesSound, ALaterAnswerSoundCutsTheEarlierOneWhicheverPlayerAnswered)
+TEST_F(GamesMedia, ALaterAnswerSoundCutsTheEarlierOneWhicheverPlayerAnswered)
 {
     launch(true);
     start();
@@ -127,7 +132,7 @@ TEST_F(GamesSound, ALaterAnswerSoundCutsTheEarlierOneWhicheverPlayerAnswered)
 // The previews sound at full level until an answer sound has played on the
 // screen, then 10 dB lower (an RMS ratio of 0.316), even when only player 2
 // has answered.
-TEST_F(GamesSound, PreviewsPlayTenDecibelsLowerOnceEitherPlayerHasHeardAnAnswer)
+TEST_F(GamesMedia, PreviewsPlayTenDecibelsLowerOnceEitherPlayerHasHeardAnAnswer)
 {
     launch(true);
     const double full = previewLevel();
@@ -142,7 +147,7 @@ TEST_F(GamesSound, PreviewsPlayTenDecibelsLowerOnceEitherPlayerHasHeardAnAnswer)
 // goes back to whatever loaded the screen. (The program's engine is made at its
 // first use, so this holds for a process whose first engine is made here, as
 // under CTest.)
-TEST_F(GamesSound, WithoutItsSoundFontTheLoadSaysOnceWhatToInstall)
+TEST_F(GamesMedia, WithoutItsSoundFontTheLoadSaysOnceWhatToInstall)
 {
     const char* old = std::getenv("CADENCELLO_SOUNDFONT");
     const std::string saved = old ? old : "";
@@ -210,7 +215,7 @@ void writeShuffledStyle(const QString& path)
 // picture N plays the band whose name comes (N+1)-th: the picture of the
 // accordion (0), the barking dog (7), the keyboard (23), the drum kit (34) and
 // the xylophone (43). A new player's band 23 is the keyboard.
-TEST_F(GamesSound, TheBandListIsSortedAndEachInstrumentPicturePlaysItsBand)
+TEST_F(GamesMedia, TheBandListIsSortedAndEachInstrumentPicturePlaysItsBand)
 {
     writeShuffledStyle(folder.filePath("rythme.sty"));
     Form_jeux& f = load(false);
@@ -239,4 +244,37 @@ TEST_F(GamesSound, TheBandListIsSortedAndEachInstrumentPicturePlaysItsBand)
         EXPECT_EQ(f.music().currentBand(), c.band);
         EXPECT_EQ(f.music().performance()->program(style::Part::Rhythm), c.rhythm);
     }
+}
+
+// A controller with two axes for each player: on the games screen each
+// notification writes an empty line per axis the device has, for player 1 as
+// for player 2.
+TEST_F(GamesMedia, TheControllersAxisLinesStayEmptyOnePerAxis)
+{
+    ASSERT_TRUE(input::initialize());
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_TRUE(pad);
+    SDL_JoystickSetVirtualAxis(pad, 0, 32767);
+    SDL_JoystickSetVirtualAxis(pad, 1, -32768);
+    Form_jeux& f = launch(true);
+    start();
+    f.c<forms::OptionButton>("Option_joystick1").setValue(true);
+    f.c<forms::OptionButton>("Option_joystick1b").setValue(true);
+    ASSERT_NE(f.joystick(1).device(), nullptr);
+    ASSERT_NE(f.joystick(2).device(), nullptr);
+    f.joystick(1).DirectXEvent8_DXCallback(0);
+    f.joystick(2).DirectXEvent8_DXCallback(1);
+    for (const char* name : {"lstJoyAxis", "lstJoyAxisB"}) {
+        SCOPED_TRACE(name);
+        auto& lines = f.c<forms::ListBox>(name);
+        ASSERT_EQ(lines.ListCount(), 2);
+        EXPECT_EQ(lines.List(0), "");
+        EXPECT_EQ(lines.List(1), "");
+    }
+    f.Unload();
+    flushDeletes();
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
 }

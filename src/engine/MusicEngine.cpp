@@ -33,6 +33,10 @@ MusicEngine::MusicEngine(forms::ListBox& LIST_Bands, MusicEngineOptions options,
     : list_(LIST_Bands), options_(options), launchKey_(std::move(launchKey)), demoGate_(std::move(demoGate)),
       texts_(std::move(texts))
 {
+    // The band list is a sorted list: its rows stand in alphabetical order of the
+    // band names whatever order the style gives them in, so that row N (and the
+    // instrument picture N) is the band whose name comes (N+1)-th.
+    list_.setSorted(true);
     list_.Click = [this] { LIST_Bands_Click(); };
 }
 
@@ -110,6 +114,7 @@ void MusicEngine::ListeBands()
 {
     if (!style_)
         raise(kErrNoObject, "Object variable or With block variable not set");
+    // Last band first; the sorted list puts each name in its place.
     const int n = style_->bandCount();
     for (int i = 0; i < n; ++i)
         list_.AddItem(QString::fromStdString(style_->bandName(n - 1 - i)));

@@ -302,8 +302,9 @@ Form_jeux::Form_jeux() : Form("Form_jeux", 12000, 9000, BorderStyle::None)
             .validate = [this, player] { ValidateAnswer(player); },
             .gate = [this] { return !Label_vrai->Visible() && Timer2->Enabled(); },
         };
-        // Player 1's device keeps its default range; the list failures go unreported.
-        eng::JoystickOptions options{.setRange = player == 2, .reportListFailure = false};
+        // Player 1's device keeps its default range; the list failures go unreported;
+        // the axis lines stay empty, one per axis the device has.
+        eng::JoystickOptions options{.setRange = player == 2, .reportListFailure = false, .axisValues = false};
         joysticks_[size_t(player - 1)] = std::make_unique<eng::JoystickInput>(
             *this, player == 1 ? eng::JoystickControlNames::player1() : eng::JoystickControlNames::player2(),
             options, std::move(actions));

@@ -364,6 +364,11 @@ void ListBox::focusInEvent(QFocusEvent* e)
 
 void ListBox::AddItem(const QString& text, int index)
 {
+    if (sorted_ && index < 0) {
+        index = 0;
+        while (index < count() && item(index)->text().compare(text, Qt::CaseInsensitive) <= 0)
+            ++index;
+    }
     withFlag(fromCode_, [&] {
         if (index < 0 || index >= count())
             addItem(text);

@@ -235,6 +235,11 @@ class ListBox : public ControlWidget<QListWidget> {
 public:
     ListBox(QWidget* container, const QString& name);
 
+    // A sorted list keeps its rows in alphabetical order (case aside): AddItem
+    // without an index puts the text after the rows that sort before it or
+    // equal it. Off at design.
+    bool Sorted() const { return sorted_; }
+    void setSorted(bool sorted) { sorted_ = sorted; }
     void AddItem(const QString& text, int index = -1);
     void RemoveItem(int index);
     void Clear();
@@ -255,6 +260,7 @@ protected:
 
 private:
     bool fromCode_ = false;
+    bool sorted_ = false;
 };
 
 // A drop-down list filled by code (or by a data binding). Style 0: the text can

@@ -166,11 +166,17 @@ struct Performance::Mirror {
     }
 };
 
+std::string chooseSoundFont(const char* setting, bool tunedSoundFontPresent)
+{
+    if (setting && *setting)
+        return setting;
+    return tunedSoundFontPresent ? kTunedSoundFont : kSystemSoundFont;
+}
+
 std::string defaultSoundFontPath()
 {
-    if (const char* env = std::getenv("CADENCELLO_SOUNDFONT"); env && *env)
-        return env;
-    return "/usr/share/sounds/sf2/default-GM.sf2";
+    std::error_code ec;
+    return chooseSoundFont(std::getenv("CADENCELLO_SOUNDFONT"), std::filesystem::is_regular_file(kTunedSoundFont, ec));
 }
 
 std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string* error)

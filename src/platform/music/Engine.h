@@ -52,11 +52,23 @@ inline constexpr int kBlockFrames = 64;
 inline constexpr int kMaxPerformances = 16;
 
 struct EngineOptions {
-    // Empty: the setting CADENCELLO_SOUNDFONT, else the system's General MIDI SoundFont.
+    // Empty: the setting CADENCELLO_SOUNDFONT, else the SoundFont the bands were
+    // tuned with, else the system's General MIDI SoundFont (defaultSoundFontPath).
     std::string soundFontPath;
     int polyphony = 64;
 };
 
+// The SoundFont the bands' instruments, releases and levels were tuned with by ear
+// (Debian's timgm6mb-soundfont, which tools/install-deps installs), played by its
+// own path: the system's General MIDI link may point at another SoundFont, on
+// which the bands blur repeated notes and the program holds far more memory.
+inline constexpr const char* kTunedSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The system's General MIDI SoundFont link, used only when the tuned one is missing.
+inline constexpr const char* kSystemSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+
+// The SoundFont for a setting (CADENCELLO_SOUNDFONT; null or empty when unset):
+// the setting, else the tuned SoundFont when it is present, else the system's.
+std::string chooseSoundFont(const char* setting, bool tunedSoundFontPresent);
 // The SoundFont path an engine uses when its options name none.
 std::string defaultSoundFontPath();
 

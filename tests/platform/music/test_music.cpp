@@ -589,11 +589,43 @@ TEST(MusicEngine, SoundFontComesFromTheSettingOrTheOptions)
     { FILE* f = std::fopen(bogus.c_str(), "wb"); std::fputs("not a soundfont", f); std::fclose(f); }
     EXPECT_FALSE(Engine::create({bogus.string()}, &error));
     std::filesystem::remove(bogus);
+    // Set but empty: as if unset.
+    setenv("CADENCELLO_SOUNDFONT", "", 1);
+    EXPECT_EQ(defaultSoundFontPath(), "/usr/share/sounds/sf2/TimGM6mb.sf2");
     if (old)
         setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
     else
         unsetenv("CADENCELLO_SOUNDFONT");
-    EXPECT_EQ(defaultSoundFontPath(), old ? saved : "/usr/share/sounds/sf2/default-GM.sf2");
+}
+
+// Without the setting the engine plays TimGM6mb, on which the bands were tuned,
+// by its own path, whatever the system's General MIDI link points at (another
+// package may have pointed it at a much larger SoundFont); the link serves only
+// when TimGM6mb is missing. The installed package puts TimGM6mb at that path.
+TEST(MusicEngine, WithoutTheSettingTheEnginePlaysTheSoundFontTheBandsWereTunedWith)
+{
+    struct Case { const char* setting; bool tunedPresent; const char* chosen; };
+    const Case cases[] = {
+        {nullptr, true, "/usr/share/sounds/sf2/TimGM6mb.sf2"},
+        {"", true, "/usr/share/sounds/sf2/TimGM6mb.sf2"},
+        {nullptr, false, "/usr/share/sounds/sf2/default-GM.sf2"},
+        {"/opt/other.sf2", true, "/opt/other.sf2"},
+        {"/opt/other.sf2", false, "/opt/other.sf2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooseSoundFont(c.setting, c.tunedPresent), c.chosen)
+            << (c.setting ? c.setting : "(unset)") << " " << c.tunedPresent;
+
+    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
+    const std::string saved = old ? old : "";
+    unsetenv("CADENCELLO_SOUNDFONT");
+    ASSERT_TRUE(std::filesystem::is_regular_file("/usr/share/sounds/sf2/TimGM6mb.sf2"));
+    std::string error;
+    auto engine = Engine::create({}, &error);
+    ASSERT_TRUE(engine) << error;
+    EXPECT_EQ(engine->soundFontPath(), "/usr/share/sounds/sf2/TimGM6mb.sf2");
+    if (old)
+        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
 }
 
 // UI-thread calls while a real device's thread renders: no lost state, no crash.

@@ -147,7 +147,8 @@ struct Engine::Slot {
 // What the user-interface side sent, for the getters.
 struct Performance::Mirror {
     std::map<std::string, std::pair<style::PartVoice, style::PartVoice>> downloaded;  // rhythm, click held
-    std::optional<std::pair<style::PartVoice, style::PartVoice>> played;  // the last band played, held
+    // The voices of the last band played (at first the default ones), held.
+    std::optional<std::pair<style::PartVoice, style::PartVoice>> played;
     int32_t volume = 0;
     int baseTempoCenti = int(kDefaultTempo * 100);
     std::vector<Engine::Slot::TempoChange> tempos;  // sent, by position, not yet folded into the base
@@ -221,10 +222,6 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
             e->drumPresets_[size_t(p)] = fluid_sfont_get_preset(font, 128, p) != nullptr;
         }
     }
-    // The voices a performance starts with stay held as long as the engine lives.
-    std::lock_guard lock(e->sendMutex_);
-    e->hold(kDefaultRhythm);
-    e->hold(kDefaultClick);
     return e;
 }
 
@@ -411,8 +408,13 @@ std::unique_ptr<Performance> Engine::createPerformance(std::string* error)
             packProgram({v.drums, bank, hasPreset(v.drums, v.program) ? v.program & 0x7F : 0});
     }
     ++carried_;  // the slot comes back when its performance ends
+    // The voices a performance starts with are held until it plays a band.
+    hold(kDefaultRhythm);
+    hold(kDefaultClick);
     if (!send({.kind = Command::Kind::Attach, .slot = slot})) {
         --carried_;
+        release(kDefaultRhythm);
+        release(kDefaultClick);
         delete slot;
         if (error)
             *error = "the engine does not answer";
@@ -660,6 +662,7 @@ Performance::Performance(std::shared_ptr<Engine> engine, Engine::Slot* slot)
     , state_(slot)
     , mirror_(std::make_unique<Mirror>())
 {
+    mirror_->played.emplace(kDefaultRhythm, kDefaultClick);  // held by createPerformance
 }
 
 Performance::~Performance()

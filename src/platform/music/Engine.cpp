@@ -222,6 +222,11 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
             e->drumPresets_[size_t(p)] = fluid_sfont_get_preset(font, 128, p) != nullptr;
         }
     }
+    // Loading gave every channel the SoundFont's first preset, whose samples were read
+    // for it; a channel plays nothing until a performance takes it and selects its
+    // own voices, so none keeps a preset (nor its samples) meanwhile.
+    for (int ch = 0; ch < 2 * kMaxPerformances; ++ch)
+        fluid_synth_unset_program(e->synth_, ch);
     return e;
 }
 
@@ -353,12 +358,12 @@ void Engine::sweepReleased()
     const uint64_t taken = taken_.load(std::memory_order_acquire);
     if (fluid_synth_get_active_voice_count(synth_) > 0)
         return;
+    // The presets the channels hold (a channel whose program was unset holds none).
     std::set<int> selected;
-    for (int ch = 0; ch < 2 * kMaxPerformances; ++ch) {
-        int sfont = 0, bank = 0, program = 0;
-        if (fluid_synth_get_program(synth_, ch, &sfont, &bank, &program) == FLUID_OK)
-            selected.insert((bank == 128 ? 128 << 7 : 0) | (program & 0x7F));
-    }
+    for (int ch = 0; ch < 2 * kMaxPerformances; ++ch)
+        if (fluid_preset_t* preset = fluid_synth_get_channel_preset(synth_, ch))
+            selected.insert((fluid_preset_get_banknum(preset) == 128 ? 128 << 7 : 0) |
+                            (fluid_preset_get_num(preset) & 0x7F));
     for (auto it = released_.begin(); it != released_.end();) {
         if (it->second <= taken && !selected.count(it->first)) {
             fluid_synth_unpin_preset(synth_, soundFontId_, it->first >> 7, it->first & 0x7F);

@@ -147,7 +147,8 @@ struct Engine::Slot {
 // What the user-interface side sent, for the getters.
 struct Performance::Mirror {
     std::map<std::string, std::pair<style::PartVoice, style::PartVoice>> downloaded;  // rhythm, click held
-    std::optional<std::pair<style::PartVoice, style::PartVoice>> played;  // the last band played, held
+    // The voices of the last band played (at first the default ones), held.
+    std::optional<std::pair<style::PartVoice, style::PartVoice>> played;
     int32_t volume = 0;
     int baseTempoCenti = int(kDefaultTempo * 100);
     std::vector<Engine::Slot::TempoChange> tempos;  // sent, by position, not yet folded into the base
@@ -227,10 +228,11 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
             e->drumPresets_[size_t(p)] = fluid_sfont_get_preset(font, 128, p) != nullptr;
         }
     }
-    // The voices a performance starts with stay held as long as the engine lives.
-    std::lock_guard lock(e->sendMutex_);
-    e->hold(kDefaultRhythm);
-    e->hold(kDefaultClick);
+    // Loading gave every channel the SoundFont's first preset, whose samples were read
+    // for it; a channel plays nothing until a performance takes it and selects its
+    // own voices, so none keeps a preset (nor its samples) meanwhile.
+    for (int ch = 0; ch < 2 * kMaxPerformances; ++ch)
+        fluid_synth_unset_program(e->synth_, ch);
     return e;
 }
 
@@ -361,12 +363,12 @@ void Engine::sweepReleased()
     const uint64_t taken = taken_.load(std::memory_order_acquire);
     if (fluid_synth_get_active_voice_count(synth_) > 0)
         return;
+    // The presets the channels hold (a channel whose program was unset holds none).
     std::set<int> selected;
-    for (int ch = 0; ch < 2 * kMaxPerformances; ++ch) {
-        int sfont = 0, bank = 0, program = 0;
-        if (fluid_synth_get_program(synth_, ch, &sfont, &bank, &program) == FLUID_OK)
-            selected.insert((bank == 128 ? 128 << 7 : 0) | (program & 0x7F));
-    }
+    for (int ch = 0; ch < 2 * kMaxPerformances; ++ch)
+        if (fluid_preset_t* preset = fluid_synth_get_channel_preset(synth_, ch))
+            selected.insert((fluid_preset_get_banknum(preset) == 128 ? 128 << 7 : 0) |
+                            (fluid_preset_get_num(preset) & 0x7F));
     for (auto it = released_.begin(); it != released_.end();) {
         if (it->second <= taken && !selected.count(it->first)) {
             fluid_synth_unpin_preset(synth_, soundFontId_, it->first >> 7, it->first & 0x7F);
@@ -416,8 +418,13 @@ std::unique_ptr<Performance> Engine::createPerformance(std::string* error)
             packProgram({v.drums, bank, hasPreset(v.drums, v.program) ? v.program & 0x7F : 0});
     }
     ++carried_;  // the slot comes back when its performance ends
+    // The voices a performance starts with are held until it plays a band.
+    hold(kDefaultRhythm);
+    hold(kDefaultClick);
     if (!send({.kind = Command::Kind::Attach, .slot = slot})) {
         --carried_;
+        release(kDefaultRhythm);
+        release(kDefaultClick);
         delete slot;
         if (error)
             *error = "the engine does not answer";
@@ -687,6 +694,7 @@ Performance::Performance(std::shared_ptr<Engine> engine, Engine::Slot* slot)
     , state_(slot)
     , mirror_(std::make_unique<Mirror>())
 {
+    mirror_->played.emplace(kDefaultRhythm, kDefaultClick);  // held by createPerformance
 }
 
 Performance::~Performance()

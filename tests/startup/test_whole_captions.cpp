@@ -1,4 +1,6 @@
-// Every caption of every screen, in each of the six languages, is shown whole:
+// Every caption of every screen, in each of the six languages, is shown whole
+// (and Tab round each shown screen never sends the focus into a hidden or
+// disabled control):
 // each screen is brought up in each language as a player meets it, and every
 // caption that lies on the screen is measured with its control's font, wrap
 // and size.
@@ -85,6 +87,7 @@ protected:
     // Every caption of the screen that lies on it.
     void measure(Form& screen, const QString& language)
     {
+        tabRound(screen, language);
         const QRect area = screen.rect();
         for (ControlBase* base : screen.controls()) {
             auto* c = dynamic_cast<Control*>(base);
@@ -124,6 +127,22 @@ protected:
                 cuts.push_back({screen.Name(), c->Name(), language, text + " (now whole: drop it from kKnown)"});
         }
     }
+
+    // Tab pressed round the shown screen: the focus never lands on a hidden
+    // or disabled control.
+    void tabRound(Form& screen, const QString& language)
+    {
+        if (!screen.isVisible())
+            return;
+        for (int i = 0; i < 40; ++i) {
+            keyPress(screen.focusWidget() ? screen.focusWidget() : static_cast<QWidget*>(&screen), Qt::Key_Tab);
+            QWidget* f = screen.focusWidget();
+            if (f && (!f->isVisible() || !f->isEnabled()))
+                badFocus.push_back(screen.Name() + " " + f->objectName() + " (" + language + ")");
+        }
+    }
+
+    std::vector<QString> badFocus;
 
     std::string table() const
     {
@@ -193,4 +212,6 @@ TEST_F(WholeCaptions, EveryCaptionOfEveryScreenIsShownWholeInTheSixLanguages)
         flushDeletes();
     }
     EXPECT_TRUE(cuts.empty()) << table();
+    for (const QString& b : badFocus)
+        ADD_FAILURE() << "Tab sends the focus into a hidden or disabled control: " << b.toStdString();
 }

@@ -71,6 +71,11 @@ void Form_resultat::Form_Load()
             progressStep(key);
     }
     RefreshLevelMenu();
+    // The menu comes to the front; the finished exercise, which it covers, is
+    // hidden (it stays loaded): on a desktop the window manager keeps a screen
+    // above the one that opened it, and could bring it back over the menu.
+    if (cad::forms::isLoaded<Form_rythme>())
+        get<Form_rythme>().Hide();
     get<Form_choix_rythme>().Show();
 }
 

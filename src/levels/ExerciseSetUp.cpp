@@ -70,6 +70,12 @@ QImage figurePicture(const QString& pictureNumber, QStringList* unreadable)
 
 void stopRun(Form& screen)
 {
+    // An options panel left open closes as its own closing does: it keeps what
+    // it shows and resumes the clock its opening paused, which is then stopped.
+    auto* panel = dynamic_cast<Control*>(screen.findControl(QStringLiteral("Picture_option")));
+    auto* close = dynamic_cast<Control*>(screen.findControl(QStringLiteral("Image_cacher_options")));
+    if (panel && panel->Visible() && close && close->Click)
+        close->Click();
     auto* clock = dynamic_cast<Timer*>(screen.findControl(QStringLiteral("Timer2")));
     auto* stop = dynamic_cast<Label*>(screen.findControl(QStringLiteral("Label_arret")));
     if (clock && clock->Enabled() && stop && stop->Click)

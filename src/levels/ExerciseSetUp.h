@@ -29,8 +29,10 @@ void startCountdownAndTempo(forms::Form& exercise);
 // `unreadable` when given.
 QImage figurePicture(const QString& pictureNumber, QStringList* unreadable = nullptr);
 
-// Stops what runs on a screen that has a clock (Timer2) and a stop button
-// (Label_arret), as "Arrêter" does; nothing when it is not running.
+// Ends what is loaded on a screen that has a clock (Timer2) and a stop button
+// (Label_arret): an options panel left open (Picture_option) is closed by its
+// own closing (Image_cacher_options), then a running clock is stopped as
+// "Arrêter" does; nothing when nothing runs.
 void stopRun(forms::Form& screen);
 
 } // namespace cad::levels

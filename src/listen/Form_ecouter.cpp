@@ -59,8 +59,9 @@ const ControlRow kFrames[] = {
 // The bottom bar and the values outside the drawing area.
 const ControlRow kBar[] = {
     {.kind = Kind::Image, .name = "Image_cacher_options", .left = 60, .top = 8460, .width = 600, .height = 480},
-    {.kind = Kind::Label, .name = "Label_volume", .left = 3960, .top = 8460, .width = 855, .height = 255,
-     .caption = "Volume :", .font = kHeaderFont, .foreColor = kBlack, .flags = Transparent},
+    // Widened to the left, its text against the box, so that every language fits.
+    {.kind = Kind::Label, .name = "Label_volume", .left = 3360, .top = 8460, .width = 1455, .height = 255,
+     .caption = "Volume :", .font = kHeaderFont, .foreColor = kBlack, .flags = Right | Transparent},
     {.kind = Kind::TextBox, .name = "EDIT_Volume", .left = 4980, .top = 8460, .width = 495, .height = 375,
      .caption = "50", .font = kBoxFont},
     {.kind = Kind::UpDown, .name = "UpDown_Volume", .left = 5580, .top = 8400, .width = 240, .height = 375,

@@ -58,7 +58,9 @@ const ControlRow kLayout[] = {
      .flags = kHeading},
     {.kind = Kind::Label, .name = "Label_binaire3b", .left = 840, .top = 4680, .width = 1935, .height = 495,
      .caption = "Mesures binaires : 2/2, 3/2, 4/2", .font = kHeadingFont, .foreColor = kBlack, .flags = kHeading},
-    {.kind = Kind::Label, .name = "Label_ternaire3", .left = 780, .top = 5940, .width = 2115, .height = 255,
+    // Two lines high (up to the half-note buttons) so that a long heading wraps
+    // whole; the other headings are widened within their panels.
+    {.kind = Kind::Label, .name = "Label_ternaire3", .left = 780, .top = 5775, .width = 2115, .height = 465,
      .caption = "Mesures ternaires : 6/8", .font = kHeadingFont, .foreColor = kBlack, .flags = kHeading},
 
     // Commands.
@@ -76,7 +78,7 @@ const ControlRow kLayout[] = {
      .caption = "Nom du joueur", .font = kTitleFont, .foreColor = kRed, .tabIndex = 91},
     {.kind = Kind::Label, .name = "Label_2jeux", .left = 4500, .top = 1560, .width = 2235, .height = 315,
      .caption = "Jeux", .font = kTitleFont, .flags = kHeading},
-    {.kind = Kind::Label, .name = "Label_binaire1a", .left = 4020, .top = 1980, .width = 3195, .height = 255,
+    {.kind = Kind::Label, .name = "Label_binaire1a", .left = 3660, .top = 1980, .width = 3900, .height = 255,
      .caption = "Mesures binaires : 2/4, 3/4, 4/4 (C) :", .font = kHeadingFont, .foreColor = kBlack,
      .flags = kHeading},
     {.kind = Kind::Label, .name = "Label_binaire1b", .left = 4020, .top = 2820, .width = 3195, .height = 255,
@@ -90,7 +92,7 @@ const ControlRow kLayout[] = {
      .flags = kHeading},
     {.kind = Kind::Label, .name = "Label_binaire4b", .left = 8220, .top = 2820, .width = 2955, .height = 255,
      .caption = "Mesures binaires : 2/2, 3/2, 4/2 :", .font = kHeadingFont, .foreColor = kBlack, .flags = kHeading},
-    {.kind = Kind::Label, .name = "Label_ternaire4", .left = 8220, .top = 3600, .width = 2895, .height = 255,
+    {.kind = Kind::Label, .name = "Label_ternaire4", .left = 7980, .top = 3600, .width = 3435, .height = 255,
      .caption = "Mesures ternaires : 6/8 :", .font = kHeadingFont, .foreColor = kBlack, .flags = kHeading},
 
     // Two players.
@@ -100,7 +102,7 @@ const ControlRow kLayout[] = {
      .caption = "Joueur 1", .font = kTitleFont, .foreColor = kRed, .tabIndex = 110},
     {.kind = Kind::TextBox, .name = "Text_nom3", .left = 6780, .top = 5580, .width = 3015, .height = 285,
      .caption = "Joueur 2", .font = kTitleFont, .foreColor = kRed, .tabIndex = 109},
-    {.kind = Kind::Label, .name = "Label_binaire2a", .left = 5160, .top = 6060, .width = 3135, .height = 255,
+    {.kind = Kind::Label, .name = "Label_binaire2a", .left = 4777, .top = 6060, .width = 3900, .height = 255,
      .caption = "Mesures binaires : 2/4, 3/4, 4/4 (C) :", .font = kHeadingFont, .foreColor = kBlack,
      .flags = kHeading},
     {.kind = Kind::Label, .name = "Label_binaire2b", .left = 5160, .top = 6840, .width = 3135, .height = 255,

@@ -386,7 +386,9 @@ TEST_F(ExerciseTest, Level1aByKeysAndControllerUntilTheTimeRunsOut)
     EXPECT_TRUE(menuShownAtResult);
     flushDeletes();
     EXPECT_FALSE(isLoaded<Form_resultat>());
-    EXPECT_TRUE(f.Visible());  // the stopped exercise stays behind the menu
+    // The finished exercise stays loaded but is not left shown behind the menu.
+    EXPECT_TRUE(isLoaded<Form_rythme>());
+    EXPECT_FALSE(f.Visible());
 }
 
 TEST_F(ExerciseTest, TenRightAnswersWithoutTheMascotPassTheLevelAndUnlockTheNext)

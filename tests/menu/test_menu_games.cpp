@@ -7,6 +7,10 @@
 #include "exercise/Form_rythme.h"
 #include "games/Form_jeux.h"
 #include "games/GameButtons.h"
+#include "games/Form_score.h"
+#include "startup/Form_accueil.h"
+
+#include <QWindow>
 
 using namespace cad::forms;
 using namespace cad::testing;
@@ -116,4 +120,87 @@ TEST_F(MenuGames, AGameButtonStopsAGameOrAnExerciseStillRunning)
     click(menu, *cad::games::gameButton("LabelT6"));
     EXPECT_FALSE(exercise.Timer2->Enabled());
     EXPECT_TRUE(games.isVisible());
+}
+
+TEST_F(MenuGames, ALaunchEndsAGameOrAnExercisePausedByItsOptionsPanel)
+{
+    Form_choix_rythme& menu = playing();
+    Form_jeux& games = get<Form_jeux>();
+    Form_rythme& exercise = get<Form_rythme>();
+
+    // A two-player game running, then paused by its options panel.
+    click(menu, *cad::games::gameButton("LabelB4"));
+    games.question_Click();
+    clock->advance(5000);
+    mouseClick(games.Label_option->widget());
+    ASSERT_TRUE(games.Picture_option->Visible());
+    ASSERT_FALSE(games.Timer2->Enabled()) << "the panel pauses the game";
+    const QString left = games.Label_timer->Caption();
+
+    // Level 1a from the menu: the panel closes as by its own closing, the clock stops.
+    mouseClick(menu.control<Label>("Label_1a").widget());
+    EXPECT_FALSE(games.Picture_option->Visible());
+    EXPECT_FALSE(games.Timer2->Enabled());
+    EXPECT_TRUE(exercise.isVisible());
+    const QString after = games.Label_timer->Caption();
+    clock->advance(60 * 1000);
+    EXPECT_EQ(games.Label_timer->Caption(), after) << "no second clock runs (it showed " << left.toStdString() << ")";
+
+    // The exercise running, then paused by its panel; a game launched from the menu ends it.
+    exercise.question_Click();
+    clock->advance(3000);
+    mouseClick(exercise.Label_option->widget());
+    ASSERT_TRUE(exercise.Picture_option->Visible());
+    ASSERT_FALSE(exercise.Timer2->Enabled());
+    click(menu, *cad::games::gameButton("LabelT1"));
+    EXPECT_FALSE(exercise.Picture_option->Visible());
+    EXPECT_FALSE(exercise.Timer2->Enabled());
+    const QString countdown = exercise.Label_timer->Caption();
+    clock->advance(60 * 1000);
+    EXPECT_EQ(exercise.Label_timer->Caption(), countdown);
+    EXPECT_TRUE(games.isVisible());
+}
+
+TEST_F(MenuGames, EveryScreenIsTransientForItsOpenerWithTheBackdropAtTheRoot)
+{
+    Form_choix_rythme& menu = playing();
+    Form_accueil& backdrop = get<Form_accueil>();
+    ASSERT_TRUE(backdrop.isVisible());
+    QWindow* root = backdrop.windowHandle();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->transientParent(), nullptr);
+    // Every shown screen leads to the backdrop through its openers.
+    const auto leadsToRoot = [&](Form& f) {
+        for (QWindow* w = f.windowHandle() ? f.windowHandle()->transientParent() : nullptr; w; w = w->transientParent())
+            if (w == root)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(leadsToRoot(get<Form_joueurs>())) << "the player screen comes under the backdrop";
+    EXPECT_TRUE(leadsToRoot(menu));
+
+    mouseClick(menu.control<Label>("Label_1a").widget());
+    Form_rythme& exercise = get<Form_rythme>();
+    ASSERT_TRUE(exercise.isVisible());
+    EXPECT_EQ(exercise.windowHandle()->transientParent(), menu.windowHandle());
+    mouseClick(exercise.control<Image>("Image_retour").widget());  // back to the menu
+    ASSERT_FALSE(exercise.isVisible());
+
+    click(menu, *cad::games::gameButton("LabelT2"));
+    Form_jeux& games = get<Form_jeux>();
+    ASSERT_TRUE(games.isVisible());
+    EXPECT_EQ(games.windowHandle()->transientParent(), menu.windowHandle());
+    EXPECT_TRUE(leadsToRoot(games));
+    games.Hide();
+
+    mouseClick(menu.control<Label>("Label_score3").widget());
+    ASSERT_TRUE(isLoaded<Form_score>());
+    EXPECT_EQ(get<Form_score>().windowHandle()->transientParent(), menu.windowHandle());
+
+    // Back to the player screen: the backdrop is gone, the player screen is on its own again.
+    get<Form_score>().Unload();
+    menu.Image_retour_Click();
+    flushDeletes();
+    ASSERT_FALSE(isLoaded<Form_accueil>());
+    EXPECT_EQ(get<Form_joueurs>().windowHandle()->transientParent(), nullptr);
 }

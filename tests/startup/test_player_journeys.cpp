@@ -403,9 +403,11 @@ TEST_F(PlayerJourney, LabelsUsedAsButtonsHaveThePressedLook)
         SCOPED_TRACE(b->Name().toStdString());
         b->setBackColor(0x00FF00);
         mouseDown(b, {2, 2}, Qt::RightButton);
-        EXPECT_EQ(b->Appearance(), 1) << "any button presses";
-        sendMouse(b, QEvent::MouseButtonRelease, {2, 2}, Qt::RightButton);
+        EXPECT_EQ(b->Appearance(), 1) << "whatever the button";
+        EXPECT_EQ(b->BackColor(), kWindowBackground);
+        mouseUp(b, {2, 2}, Qt::RightButton);
         EXPECT_EQ(b->Appearance(), 0);
+        b->setBackColor(0x00FF00);
         mouseDown(b);
         EXPECT_EQ(b->Appearance(), 1);
         EXPECT_EQ(b->BackColor(), kWindowBackground);

@@ -5,6 +5,7 @@
 #include "forms/Control.h"
 #include "forms/Keys.h"
 #include "shell/Screen.h"
+#include "shell/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -60,6 +61,77 @@ public:
         return guard.isNull() || !guard->isLoaded();
     }
 };
+
+// Screens in the order they were last shown.
+std::vector<QPointer<Form>>& shownOrder()
+{
+    static std::vector<QPointer<Form>> order;
+    return order;
+}
+
+void noteShown(Form* f)
+{
+    auto& order = shownOrder();
+    std::erase_if(order, [f](const QPointer<Form>& p) { return p.isNull() || p == f; });
+    order.emplace_back(f);
+}
+
+// The backdrop: kept below the other screens, at the root of them.
+bool isRoot(const Form* f) { return f->windowFlags() & Qt::WindowStaysOnBottomHint; }
+
+// Whether `opener` is `screen` or one of the screens it opened, however deep.
+bool opens(const Form* opener, const Form* screen)
+{
+    const QWindow* target = opener->windowHandle();
+    for (const QWindow* w = screen->windowHandle(); w; w = w->transientParent())
+        if (w == target)
+            return true;
+    return false;
+}
+
+// The screens that `form` opened and that stay go to its own opener.
+void handOverScreensOpenedHere(Form* form)
+{
+    QWindow* self = form->windowHandle();
+    if (!self)
+        return;
+    for (Form* f : loadedForms())
+        if (f != form && f->windowHandle() && f->windowHandle()->transientParent() == self)
+            cad::shell::setWindowOpener(f->windowHandle(), self->transientParent());
+}
+
+// The toolkit clears WM_TRANSIENT_FOR of an ordinary window when it maps it:
+// the opener is told again once the window is shown.
+void tellOpenerAfterMap(Form* form)
+{
+    if (QWindow* w = form->windowHandle(); w && w->transientParent())
+        cad::shell::setWindowOpener(w, w->transientParent());
+}
+
+// When a screen that may be the active one is hidden or unloaded, the screen it leaves to (its
+// opener, or else the one shown last) becomes the active one: a window manager
+// gives the focus back only to windows it lists, and it lists the root only.
+void activateScreenBelow(Form* form)
+{
+    // Another shown screen that is active keeps the focus. (The toolkit may not
+    // know the active window at all when a window manager moves the focus.)
+    if (QWidget* active = QApplication::activeWindow(); active && active != form && active->isVisible())
+        return;
+    const auto usable = [form](Form* f) {
+        return f && f != form && f->isLoaded() && f->isVisible() && !isRoot(f);
+    };
+    Form* next = nullptr;
+    if (QWindow* w = form->windowHandle(); w && w->transientParent())
+        for (Form* f : loadedForms())
+            if (f->windowHandle() == w->transientParent() && usable(f))
+                next = f;
+    auto& order = shownOrder();
+    for (auto it = order.rbegin(); it != order.rend() && !next; ++it)
+        if (usable(*it))
+            next = *it;
+    if (next)
+        next->activateWindow();
+}
 
 void installKeyRouter()
 {
@@ -180,7 +252,10 @@ void Form::Show(int modal)
     if (!loaded_)
         return;
     if (!modal) {
+        keepAboveOpener();
         show();
+        tellOpenerAfterMap(this);
+        noteShown(this);
         raise();
         activateWindow();
         return;
@@ -190,6 +265,8 @@ void Form::Show(int modal)
     setWindowModality(Qt::ApplicationModal);
     keepAboveOpener();
     show();
+    tellOpenerAfterMap(this);
+    noteShown(this);
     raise();
     activateWindow();
     QPointer<Form> self(this);
@@ -215,24 +292,38 @@ void Form::Show(int modal)
 
 void Form::keepAboveOpener()
 {
-    // The screen that opened a modal one is the active one, or else the one
-    // shown last; a window transient for it stays above it when it is clicked.
-    Form* opener = dynamic_cast<Form*>(QApplication::activeWindow());
-    if (!opener || opener == this) {
-        opener = nullptr;
-        for (Form* f : loadedForms())
-            if (f != this && f->isVisible())
-                opener = f;
-    }
+    // The screens are one application under a window manager: each is
+    // transient for the screen that opened it, the backdrop (kept below the
+    // others) at the root, and only a screen at the root is listed by the
+    // window switcher. The opener is the screen shown last that is still
+    // shown, never one that was itself opened from this screen. A screen that
+    // is hidden or unloaded hands the screens it opened to its own opener.
     winId();
-    if (!windowHandle())
+    QWindow* self = windowHandle();
+    if (!self)
         return;
-    if (opener) {
-        opener->winId();
-        windowHandle()->setTransientParent(opener->windowHandle());
-    } else {
-        windowHandle()->setTransientParent(nullptr);
+    if (isRoot(this)) {
+        cad::shell::setWindowOpener(self, nullptr);
+        // The screens shown before it on their own (the player screen) come under it.
+        for (Form* f : loadedForms())
+            if (f != this && f->isVisible() && f->windowHandle() && !f->windowHandle()->transientParent())
+                cad::shell::setWindowOpener(f->windowHandle(), self);
+        return;
     }
+    // A screen shown already keeps its opener.
+    if (isVisible() && self->transientParent())
+        return;
+    const auto usable = [this](Form* f) { return f && f != this && f->isLoaded() && f->isVisible() && !opens(this, f); };
+    // The screen shown last: the one whose control opens this screen (the
+    // active window is told late by the window system, and not at all offscreen).
+    Form* opener = nullptr;
+    auto& order = shownOrder();
+    for (auto it = order.rbegin(); it != order.rend() && !opener; ++it)
+        if (usable(*it))
+            opener = *it;
+    if (opener)
+        opener->winId();
+    cad::shell::setWindowOpener(self, opener ? opener->windowHandle() : nullptr);
 }
 
 void Form::keepBelowOtherScreens()
@@ -278,6 +369,7 @@ void Form::discard()
     loaded_ = false;
     detail::removeForm(this);
     stopTimers();
+    handOverScreensOpenedHere(this);
     hide();
     emit hiddenOrUnloaded();
     detail::deleteWhenNoHandlerRuns(this);
@@ -358,6 +450,10 @@ void Form::closeEvent(QCloseEvent* e)
 void Form::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
+    if (!e->spontaneous()) {
+        handOverScreensOpenedHere(this);
+        activateScreenBelow(this);
+    }
     // Only a hide asked for by the program ends a modal show: a window the
     // desktop minimises is still open and its caller still waits.
     if (!e->spontaneous()) {

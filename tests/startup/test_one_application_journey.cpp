@@ -1,0 +1,266 @@
+// The game's screens as one application on a desktop: the real screens on a
+// virtual X server with openbox, Alt+Tab and Alt+F4 pressed with xdotool on
+// every screen of the road (player screen, menu, exercise, level result,
+// games screen with its options panel open, high-score table, listening
+// catalogue, two-player result, menu), each made active first as a click on
+// it would. After Alt+Tab the same screen is on top and active (Alt+Tab never
+// brings another of the game's own screens forward); after Alt+F4 the screen
+// its way out leads to is on top; and
+// never more than one exercise or game is loaded (shown, running or paused).
+#include "JourneyPlay.h"
+#include "JourneySupport.h"
+
+#include "exercise/Form_resultat.h"
+#include "exercise/Form_rythme.h"
+#include "games/Form_jeux.h"
+#include "games/Form_score.h"
+#include "games/Form_score2.h"
+#include "listen/Form_ecouter.h"
+#include "menu/Form_choix_rythme.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+using namespace cad::forms;
+using namespace cad::testing;
+
+namespace {
+
+// Runs a desktop tool and returns what it printed (empty when it failed).
+QString tool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The window manager's list of windows, bottom to top, and its active window.
+std::vector<WId> stacking()
+{
+    std::vector<WId> out;
+    const QString line = tool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    const auto hash = line.indexOf('#');
+    if (hash < 0)
+        return out;
+    for (const QString& id : line.mid(hash + 1).split(',', Qt::SkipEmptyParts))
+        out.push_back(WId(id.trimmed().toULongLong(nullptr, 16)));
+    return out;
+}
+
+WId activeWindow()
+{
+    const QString line = tool("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
+    const auto hash = line.indexOf('#');
+    return hash < 0 ? 0 : WId(line.mid(hash + 1).split(',').first().trimmed().toULongLong(nullptr, 16));
+}
+
+// The loaded screen a window belongs to, or its name.
+QString screenOf(WId id)
+{
+    for (Form* f : loadedForms())
+        if (f->isVisible() && f->winId() == id)
+            return f->Name();
+    return QStringLiteral("window 0x%1").arg(qulonglong(id), 0, 16);
+}
+
+class OneApplicationJourney : public JourneyTest {
+protected:
+    void SetUp() override
+    {
+        JourneyTest::SetUp();
+        if (QGuiApplication::platformName() != "xcb" || tool("xdotool", {"version"}).isEmpty())
+            GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+        const auto previous = modalObserver();
+        setModalObserver([this, previous](Form& shown) {
+            if (dynamic_cast<Form_resultat*>(&shown) || dynamic_cast<Form_score*>(&shown) ||
+                dynamic_cast<Form_score2*>(&shown)) {
+                modalSeen.push_back(shown.Name());
+                altTabThenAltF4(shown, afterModal);
+                return;
+            }
+            previous(shown);
+        });
+    }
+
+    // Lets the program handle its events until `done` holds or 15 s pass.
+    static bool waitFor(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (done())
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    // The screen is on top of the window manager's stack (and active).
+    bool onTop(Form& f, bool active = false)
+    {
+        return waitFor([&] {
+            if (!f.isLoaded() || !f.isVisible())
+                return false;
+            const auto stack = stacking();
+            return !stack.empty() && stack.back() == f.winId() && (!active || activeWindow() == f.winId());
+        });
+    }
+    // The screen made the active one, as a click on it does.
+    void activate(Form& f)
+    {
+        QProcess p;
+        p.start("xdotool", {"windowactivate", "--sync", QString::number(f.winId())});
+        p.waitForFinished(20000);
+        EXPECT_TRUE(onTop(f, true)) << "activated, " << whatIsOnTop();
+    }
+    std::string whatIsOnTop()
+    {
+        const auto stack = stacking();
+        return "on top: " + (stack.empty() ? QString("nothing") : screenOf(stack.back())).toStdString() +
+               ", active: " + screenOf(activeWindow()).toStdString();
+    }
+
+    // Never more than one exercise or game loaded: shown, running or paused.
+    static int exercisesAndGamesLoaded()
+    {
+        int n = 0;
+        const auto count = [&n](Form& f, Timer* clock, Control* panel) {
+            n += f.isVisible() || clock->Enabled() || panel->Visible();
+        };
+        if (isLoaded<Form_rythme>()) {
+            Form_rythme& ex = get<Form_rythme>();
+            count(ex, ex.Timer2, ex.Picture_option);
+        }
+        if (isLoaded<Form_jeux>()) {
+            Form_jeux& g = get<Form_jeux>();
+            count(g, g.Timer2, g.Picture_option);
+        }
+        return n;
+    }
+
+    static void key(const char* keys)
+    {
+        QProcess p;
+        p.start("xdotool", {"key", "--clearmodifiers", keys});
+        EXPECT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0) << "xdotool key " << keys;
+        QCoreApplication::processEvents();
+    }
+
+    // Alt+Tab on a screen keeps it on top; Alt+F4 runs its way out, after
+    // which `next` (when given) is on top.
+    void altTab(Form& f)
+    {
+        SCOPED_TRACE(f.Name().toStdString());
+        ASSERT_TRUE(onTop(f)) << "before Alt+Tab, " << whatIsOnTop();
+        activate(f);
+        key("alt+Tab");
+        EXPECT_TRUE(onTop(f, true)) << "after Alt+Tab, " << whatIsOnTop();
+        EXPECT_LE(exercisesAndGamesLoaded(), 1);
+    }
+    void altF4(Form& f, Form* next)
+    {
+        const std::string name = f.Name().toStdString();
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(onTop(f)) << "before Alt+F4, " << whatIsOnTop();
+        activate(f);
+        QPointer<Form> screen(&f);
+        key("alt+F4");
+        EXPECT_TRUE(waitFor([&] { return !screen || !screen->isLoaded() || !screen->isVisible(); }))
+            << name << " ran its way out";
+        if (next)
+            EXPECT_TRUE(onTop(*next)) << "after Alt+F4 on " << name << ", " << whatIsOnTop();
+        EXPECT_LE(exercisesAndGamesLoaded(), 1);
+    }
+    void altTabThenAltF4(Form& f, Form* next)
+    {
+        altTab(f);
+        altF4(f, next);
+    }
+
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    std::vector<QString> modalSeen;
+    Form* afterModal = nullptr;  // the screen on top once a modal screen is left
+};
+
+} // namespace
+
+TEST_F(OneApplicationJourney, AltTabAndAltF4OnEveryScreenOfTheRoad)
+{
+    start();
+    create("Léa");
+    Form_joueurs& players = get<Form_joueurs>();
+    altTab(players);
+
+    Form_choix_rythme& menu = enter("Léa");
+    ASSERT_TRUE(menu.isVisible());
+    altTab(menu);
+
+    // An exercise left by Alt+F4, then one played to its end: the result, left
+    // by Alt+F4 too, leaves the menu on top and the finished exercise hidden.
+    click(menu.control<Label>("Label_1a").widget());
+    Form_rythme& exercise = get<Form_rythme>();
+    altTabThenAltF4(exercise, &menu);
+    click(menu.control<Label>("Label_1a").widget());
+    ASSERT_TRUE(onTop(exercise)) << whatIsOnTop();
+    click(exercise.question->widget());
+    afterModal = &menu;
+    clock->advance(1000 * 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modalSeen, std::vector<QString>{"Form_resultat"});
+    EXPECT_FALSE(exercise.isVisible()) << "the finished exercise is not left behind the menu";
+    EXPECT_TRUE(onTop(menu)) << whatIsOnTop();
+
+    // A two-player game paused by its options panel, left by Alt+F4; a level
+    // launched next ends it.
+    click(menu.control<Label>("LabelB4").widget());
+    Form_jeux& games = get<Form_jeux>();
+    ASSERT_TRUE(onTop(games)) << whatIsOnTop();
+    click(games.question->widget());
+    clock->advance(3000);
+    click(games.Label_option->widget());
+    ASSERT_TRUE(games.Picture_option->Visible());
+    altTabThenAltF4(games, &menu);
+    click(menu.control<Label>("Label_1a").widget());
+    EXPECT_TRUE(onTop(exercise)) << whatIsOnTop();
+    EXPECT_FALSE(games.Picture_option->Visible());
+    EXPECT_FALSE(games.Timer2->Enabled());
+    EXPECT_EQ(exercisesAndGamesLoaded(), 1);
+    altF4(exercise, &menu);
+
+    // A high-score table from the menu.
+    click(menu.control<Label>("Label_score9").widget());
+    ASSERT_TRUE(isLoaded<Form_score>());
+    altTabThenAltF4(get<Form_score>(), &menu);
+
+    // The listening catalogue.
+    click(menu.Image_ecoute->widget());
+    ASSERT_TRUE(isLoaded<Form_ecouter>());
+    altTabThenAltF4(get<Form_ecouter>(), &menu);
+
+    // A one-player game and a two-player game to their ends: the high-score
+    // table and the two-player result, each left by Alt+F4, back on the game.
+    modalSeen.clear();
+    afterModal = &games;
+    click(menu.control<Label>("LabelT1").widget());
+    ASSERT_TRUE(onTop(games)) << whatIsOnTop();
+    click(games.question->widget());
+    clock->advance(1000 * 1000);
+    QCoreApplication::processEvents();
+    click(menu.control<Label>("LabelT4").widget());
+    games.Text_chrono->setText("1");
+    click(games.question->widget());
+    clock->advance(5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modalSeen, (std::vector<QString>{"Form_score", "Form_score2"}));
+    altTabThenAltF4(games, &menu);
+
+    // The menu last: its way out is the quit.
+    altTab(menu);
+    key("alt+F4");
+    EXPECT_TRUE(waitFor([&] { return ends == 1; })) << "the menu's Alt+F4 quits";
+}

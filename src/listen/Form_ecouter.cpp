@@ -52,7 +52,7 @@ const ControlRow kFrames[] = {
     {.kind = Kind::Label, .name = "Label_binaire3b", .left = 120, .top = 4200, .width = 1155, .height = 855,
      .caption = "Mesures binaires : 2/2, 3/2, 4/2", .font = kHeaderFont, .foreColor = kBlack,
      .flags = Center | Transparent},
-    {.kind = Kind::Label, .name = "Label_ternaire3", .left = 120, .top = 6360, .width = 1155, .height = 795,
+    {.kind = Kind::Label, .name = "Label_ternaire3", .left = 120, .top = 6300, .width = 1155, .height = 945,
      .caption = "Mesures ternaires : 6/8", .font = kHeaderFont, .foreColor = kBlack, .flags = Center | Transparent},
 };
 

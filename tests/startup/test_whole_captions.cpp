@@ -20,15 +20,9 @@
 // | Form_ecouter      | Label_volume     | German               | "Lautstärk"                   |
 // | Form_ecouter      | Label_ternaire3  | German               | "Zusammengese"                |
 //
-// The last one stays: the listening screen's heading column is 77 pixels wide
-// and the word "Zusammengesetzte" needs about 118 at the screen's font, with
-// the figure pictures right beside the column and the page buttons below it.
-struct Known {
-    const char* screen;
-    const char* control;
-    const char* language;
-};
-constexpr Known kKnown[] = {{"Form_ecouter", "Label_ternaire3", "German"}};
+// The last one is a single word wider than its 77-pixel column: the German
+// text breaks it after "Zusammen" (a soft hyphen), and the heading takes four
+// lines down to the page buttons.
 #include "JourneySupport.h"
 
 #include "exercise/Form_rythme.h"
@@ -118,13 +112,8 @@ protected:
                 text = f->Caption();
                 whole = fits(w->font(), text, QRect(0, 0, w->width() - 16, w->height()), false);
             }
-            const bool known = std::any_of(std::begin(kKnown), std::end(kKnown), [&](const Known& k) {
-                return screen.Name() == k.screen && c->Name() == k.control && language == k.language;
-            });
-            if (!whole && !known)
+            if (!whole)
                 cuts.push_back({screen.Name(), c->Name(), language, text});
-            if (whole && known)
-                cuts.push_back({screen.Name(), c->Name(), language, text + " (now whole: drop it from kKnown)"});
         }
     }
 

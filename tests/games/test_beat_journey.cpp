@@ -105,6 +105,11 @@ TEST_F(BeatJourney, TheBeatPictureOfEachSeriesPlaysItsBeatInTheDeviceStream)
             letPlay(3 * 44100);
             first = false;
         }
+        // The launch started the instrument demonstration and the opening of
+        // the options stopped it: on a busy machine its first note may have
+        // sounded. Half a second passes, as it would for a player, before the
+        // beat is asked, so that the beat's first click stands apart from it.
+        letPlay(22050);
         const int64_t clicked = deviceFrames();
         mouseClick(image(f, "Image_tempo").widget());
         letPlay(g.onsets.back() + 44100);
@@ -115,7 +120,8 @@ TEST_F(BeatJourney, TheBeatPictureOfEachSeriesPlaysItsBeatInTheDeviceStream)
     ASSERT_FALSE(HasFailure());
     j.Label_quitter_Click();
 
-    const auto onsets = streamOnsets(readDeviceStream(raw));
+    const auto stream = readDeviceStream(raw);
+    const auto onsets = streamOnsets(stream);
     for (const Heard& h : heard) {
         SCOPED_TRACE(h.game->key);
         const auto& exact = h.game->onsets;
@@ -128,7 +134,12 @@ TEST_F(BeatJourney, TheBeatPictureOfEachSeriesPlaysItsBeatInTheDeviceStream)
         std::vector<int64_t> during;
         for (auto o = from; o != onsets.end() && *o < origin + exact.back() + 22050; ++o)
             during.push_back(*o - origin);
-        ASSERT_EQ(during.size(), exact.size());
+        std::string seen;
+        for (int64_t o : during)
+            seen += " " + std::to_string(o);
+        ASSERT_EQ(during.size(), exact.size()) << "onsets from the first:" << seen << "; first at " << origin
+                                               << ", clicked at " << h.clicked << ", stream of "
+                                               << stream.size() / 2 << " frames";
         for (size_t i = 0; i < exact.size(); ++i)
             EXPECT_LT(std::llabs(during[i] - exact[i]), kOnsetBlock) << "onset " << i << " exact " << exact[i];
     }

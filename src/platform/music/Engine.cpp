@@ -10,11 +10,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace cad::music {
@@ -85,14 +88,71 @@ void quietFluidLogs()
 
 namespace {
 
+// The sample words the SoundFont 2 format puts after each sample (zeros, says the
+// format; some SoundFonts, the tuned one among them, store their samples back to
+// back instead, so those words are the start of the next sample).
+constexpr int kSamplePadWords = 46;
+
+// The major version of a SoundFont file (2, or 3 for compressed samples), read from
+// its "ifil" chunk; 0 when the file does not say.
+int soundFontMajorVersion(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char head[12];
+    if (!in.read(head, sizeof head) || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "sfbk", 4) != 0)
+        return 0;
+    const auto u32 = [](const unsigned char* b) {
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    };
+    // The first list, "INFO", holds "ifil" (major, minor: two 16-bit words).
+    unsigned char list[12];
+    if (!in.read(reinterpret_cast<char*>(list), sizeof list) || std::memcmp(list, "LIST", 4) != 0 ||
+        std::memcmp(list + 8, "INFO", 4) != 0 || u32(list + 4) < 4)
+        return 0;
+    for (uint32_t left = u32(list + 4) - 4; left >= 8;) {
+        unsigned char sub[8];
+        if (!in.read(reinterpret_cast<char*>(sub), sizeof sub))
+            return 0;
+        const uint32_t size = u32(sub + 4);
+        if (std::memcmp(sub, "ifil", 4) == 0) {
+            unsigned char v[2];
+            return size >= 2 && in.read(reinterpret_cast<char*>(v), 2) ? int(v[0]) | int(v[1]) << 8 : 0;
+        }
+        const uint32_t skip = size + (size & 1);
+        if (skip > left - 8)
+            return 0;
+        in.seekg(skip, std::ios::cur);
+        left -= 8 + skip;
+    }
+    return 0;
+}
+
+// With dynamic sample loading, FluidSynth before 2.4.4 reads each sample of a
+// SoundFont 2 into a buffer of its own together with the 46 words after it, and
+// plays those words as the sample's last ones: a note whose sample plays to its end
+// (a struck sound, or any note after its release) ends with a burst of the next
+// sample, an onset of its own. Loading every sample at once plays them right; so
+// does moving each sample's end back over those words, which is what this gives:
+// the end address offset every note is started with (0 when none is needed).
+int sampleEndOffset(const std::string& soundFontPath)
+{
+    int major = 0, minor = 0, micro = 0;
+    fluid_version(&major, &minor, &micro);
+    const bool padPlayed = std::tuple(major, minor, micro) < std::tuple(2, 4, 4);
+    // Compressed (version 3) samples are read with nothing after them.
+    return padPlayed && soundFontMajorVersion(soundFontPath) != 3 ? -kSamplePadWords : 0;
+}
+
 // Selects a part's instrument; falls back to the first kit or program when the
 // SoundFont lacks it. False when it fell back.
-bool selectVoice(fluid_synth_t* synth, int sfont, int channel, const style::PartVoice& v)
+bool selectVoice(fluid_synth_t* synth, int sfont, int channel, const style::PartVoice& v, int sampleEndOffset)
 {
     fluid_synth_set_channel_type(synth, channel, v.drums ? CHANNEL_TYPE_DRUM : CHANNEL_TYPE_MELODIC);
     // The voice's release change applies to the notes started from now on; 0 undoes
     // the change a previous band made on this channel.
     fluid_synth_set_gen(synth, channel, GEN_VOLENVRELEASE, float(v.release));
+    // Every note ends where its sample does (see sampleEndOffset).
+    fluid_synth_set_gen(synth, channel, GEN_ENDADDROFS, float(sampleEndOffset));
     const int bank = v.drums ? 128 : 0;
     if (fluid_synth_program_select(synth, channel, sfont, bank, v.program & 0x7F) == FLUID_OK)
         return true;
@@ -216,6 +276,7 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
             *error = "FluidSynth could not start";
         return nullptr;
     }
+    e->sampleEndOffset_ = sampleEndOffset(e->soundFontPath_);
     e->soundFontId_ = fluid_synth_sfload(e->synth_, e->soundFontPath_.c_str(), 1);
     if (e->soundFontId_ == FLUID_FAILED) {
         if (error)
@@ -446,7 +507,7 @@ void Engine::selectVoices(Slot& s)
 {
     for (auto part : {style::Part::Rhythm, style::Part::Click}) {
         const int ch = s.channel(part);
-        selectVoice(synth_, soundFontId_, ch, s.voice(part));
+        selectVoice(synth_, soundFontId_, ch, s.voice(part), sampleEndOffset_);
         int sfont = 0, bank = 0, preset = 0;
         fluid_synth_get_program(synth_, ch, &sfont, &bank, &preset);
         s.publishedPrograms[size_t(part)].store(packProgram({bank == 128, bank, preset}), std::memory_order_release);

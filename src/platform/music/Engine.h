@@ -144,6 +144,9 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     int soundFontId_ = -1;
+    // The end address offset every note starts with: FluidSynth's dynamic sample
+    // loading would otherwise play words past a sample's end (see Engine.cpp).
+    int sampleEndOffset_ = 0;
     std::string soundFontPath_;
     std::bitset<128> melodicPresets_, drumPresets_;  // what the SoundFont holds, read once
 

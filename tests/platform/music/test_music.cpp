@@ -525,6 +525,56 @@ TEST_F(MusicTest, MissingInstrumentFallsBackToTheFirstOfItsBank)
     EXPECT_EQ(perf->program(Part::Click), (ChannelProgram{false, 0, 5}));
 }
 
+// A struck note sounds once: when its sample has played to its end the voice falls
+// silent, with nothing of the samples stored after it in the SoundFont (the tuned
+// SoundFont, played here whatever the setting says, stores its samples back to back
+// with no silence between them). Each
+// case is one note of a band's short sound, released after an eighth at 180, as the
+// screens play it; the stream then holds one onset, the note's own: no 64-frame
+// block after it stands out at three times the level of the two before it (above
+// 2% of the note's peak, far below what an ear hears in a room).
+TEST(MusicSampleEnd, AStruckNoteSoundsOnceToTheEndOfItsSample)
+{
+    struct Case { const char* name; style::PartVoice voice; };
+    const Case cases[] = {
+        {"woodblock", {false, 115, 67}},
+        {"side stick", {true, 0, 37}},
+        {"closed hi-hat", {true, 0, 42}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio::MemoryDevice device;
+        std::string error;
+        auto engine = Engine::create({.soundFontPath = kTunedSoundFont}, &error);
+        ASSERT_TRUE(engine) << error;
+        device.mixer().addSource(engine);
+        auto p = engine->createPerformance(&error);
+        ASSERT_TRUE(p) << error;
+        const auto b = band(c.name, c.voice, {true, 0, 37});
+        p->downloadBand(b);
+        p->playSegment(Segment::fromBand(b));
+        // An eighth at 180 quarters a minute: 80 of 480 ticks at 120.
+        p->playSegment(Segment::fromMotif(motif({0}, Part::Rhythm, 80), 480));
+        const auto out = device.render(int(kRate));
+        std::vector<float> blockPeak(out.size() / 2 / kBlockFrames, 0.0f);
+        for (size_t f = 0; f < blockPeak.size() * kBlockFrames; ++f)
+            blockPeak[f / kBlockFrames] = std::max(blockPeak[f / kBlockFrames], std::fabs(out[2 * f]));
+        const float notePeak = *std::max_element(blockPeak.begin(), blockPeak.end());
+        ASSERT_GT(notePeak, 0.01f);
+        std::vector<int64_t> onsets;
+        for (size_t i = 0; i < blockPeak.size(); ++i) {
+            const float before = std::max(i > 0 ? blockPeak[i - 1] : 0.0f, i > 1 ? blockPeak[i - 2] : 0.0f);
+            if (blockPeak[i] > 0.02f * notePeak && blockPeak[i] > 3 * before)
+                onsets.push_back(int64_t(i) * kBlockFrames);
+        }
+        ASSERT_FALSE(onsets.empty());
+        EXPECT_EQ(onsets.front(), 0);
+        EXPECT_EQ(onsets.size(), 1u) << "another onset at frame " << onsets.back();
+        // The voice has ended: the last quarter of a second is silent.
+        EXPECT_FLOAT_EQ(peak(out, out.size() - size_t(kRate / 2)), 0.0f);
+    }
+}
+
 // ---------------------------------------------------------------- engine, SoundFont
 
 TEST(MusicEngine, PerformancesShareOneSynthesizerUpToItsLimit)

@@ -37,18 +37,21 @@ click 293x190 246 168                        # "Suivant"
 wait_for 800x600
 click 800x600 62 152                         # level 1a, first of the quarter-note grid
 wait_for 800x599
+exercise=$(window 800x599)
 activate 800x599
 click 800x599 260 584                        # "Jouer/Rejouer"
 xdotool key Down
 drawn "$work/fb/Xvfb_screen0"
 read -r ex ey <<<"$(corner 800x599)"
 shoot "$work/Form_rythme.png" "$ex" "$ey"
-wait_for 800x599 2                           # the result over the menu
+# The result over the menu, the finished exercise hidden behind it.
+result_shown() { [ "$(shown 800x599)" != "" ] && ! shown 800x599 | grep -qx "$exercise"; }
+within result_shown || fail "no result in place of the exercise"
 drawn "$work/fb/Xvfb_screen0"
 read -r rx ry <<<"$(corner 800x599)"
 shoot "$work/Form_resultat.png" "$rx" "$ry"
 click 800x599 24 580                         # the back arrow
-wait_gone 800x599 1                          # the result closed
+wait_gone 800x599                            # the result closed, the exercise stays hidden
 kill "$pid" "$wm" 2>/dev/null
 exit 0
 INNER

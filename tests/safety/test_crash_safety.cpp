@@ -263,7 +263,20 @@ TEST(CrashSafety, EverySaveSurvivesSigkillAtRandomMoments)
         ASSERT_EQ(line.rfind("ready ", 0), 0u) << line;
         progress.take(line);
         const pid_t saver = std::stoi(line.substr(line.rfind(' ') + 1));
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        // Most kills come at a random moment. Every fourth follows at once the
+        // end of one kind of save, in turn, so that each kind is interrupted
+        // however fast or slow the machine runs the saves.
+        if (k % 4 == 3) {
+            static const char* const kAims[] = {"db ", "lang ", "score "};
+            const char* aim = kAims[(k / 4) % 3];
+            while (line.rfind(aim, 0) != 0) {
+                ASSERT_TRUE(readLine(driver.out, line)) << "the driver stopped (run " << k << ")";
+                ASSERT_NE(line.rfind("ended ", 0), 0u) << "the saver stopped on its own (run " << k << ")";
+                progress.take(line);
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        }
         ::kill(saver, SIGKILL);
         int status = -1;
         while (readLine(driver.out, line)) {

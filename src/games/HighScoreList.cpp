@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace cad::games {
@@ -226,7 +227,13 @@ QString HighScoreList::PadName(const QString& name, const forms::ListBox& list)
         font.setPixelSize(list.font().pixelSize());
     const QFontMetricsF metrics(font);
     const qreal target = metrics.horizontalAdvance(reference);
-    QString padded = name;
+    // The spaces the width lacks, counted from one space's width, then made
+    // exact by measuring: a long name in a script the font lacks is slow to
+    // measure, so it is measured a few times, not once per space.
+    const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
+    const qreal lacking = target - metrics.horizontalAdvance(name);
+    const qsizetype estimate = space > 0 && lacking > 0 ? qsizetype(lacking / space) - 1 : 0;
+    QString padded = name + QString(std::max<qsizetype>(estimate, 0), QLatin1Char(' '));
     while (metrics.horizontalAdvance(padded) < target)
         padded += QLatin1Char(' ');
     return padded;

@@ -4,6 +4,7 @@
 // panel opened and closed with the mouse, the clock on the manual clock, and
 // what reaches the record holder and the player table.
 #include "HostScreen.h"
+#include "BackdropView.h"
 
 #include "FormsTestSupport.h"
 #include "GameFolder.h"
@@ -53,23 +54,6 @@ bool same(const QPixmap& shown, const QImage& expected)
     return !shown.isNull() && shown.toImage().convertToFormat(QImage::Format_RGB32) == expected;
 }
 
-// The backdrop as the player sees it: the part of its picture box that lies on
-// the backdrop's window, drawn; null when the box holds no picture.
-QPixmap backdropShows()
-{
-    Form_accueil& b = cad::forms::get<Form_accueil>();
-    if (b.Picture_fond->Picture().isNull())
-        return {};
-    return b.grab(b.Picture_fond->widget()->geometry() & b.rect());
-}
-
-// The part of a wide picture that the backdrop's window shows.
-QImage seenOfWide(const QImage& wide)
-{
-    Form_accueil& b = cad::forms::get<Form_accueil>();
-    const QRect box = b.Picture_fond->widget()->geometry();
-    return wide.copy((box & b.rect()).translated(-box.topLeft()));
-}
 
 class RealScreensTest : public cad::testing::EngineFixture {
 protected:

@@ -136,6 +136,7 @@ std::shared_ptr<Module> Module::open(const QString& path, int& error)
     module->archive_ = bytes + span->offset;
     module->archiveSize_ = span->size;
     module->entries_ = std::move(*table);
+    module->letGoOf();
 
     for (std::size_t i = 0; i < module->entries_.size(); ++i) {
         const auto& e = module->entries_[i];
@@ -179,7 +180,19 @@ std::optional<QByteArray> Module::find(const ResName& type, const ResName& name)
     const Lookup found = lookup(type, name);
     if (found.status != LookupStatus::Found)
         return std::nullopt;
-    return QByteArray(reinterpret_cast<const char*>(found.data), static_cast<qsizetype>(found.size));
+    QByteArray copy(reinterpret_cast<const char*>(found.data), static_cast<qsizetype>(found.size));
+    letGoOf();
+    return copy;
+}
+
+void Module::letGoOf() const
+{
+    // The file's pages that were read stay with the process as long as they are
+    // mapped, and the system may have mapped a large block of the file around
+    // each byte read. Once what was read is copied out they are given back; a
+    // later lookup reads them from the file again.
+    if (map_ != nullptr)
+        ::madvise(map_, mapSize_, MADV_DONTNEED);
 }
 
 // --- Handles ----------------------------------------------------------------

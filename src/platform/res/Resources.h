@@ -78,6 +78,8 @@ public:
     Lookup lookup(const ResName& type, const ResName& name) const;
     // A copy of the resource's bytes; std::nullopt when missing or damaged.
     std::optional<QByteArray> find(const ResName& type, const ResName& name) const;
+    // Gives back the file's pages read so far, once what was read is copied.
+    void letGoOf() const;
     const std::vector<format::Entry>& entries() const { return entries_; }
 
 private:

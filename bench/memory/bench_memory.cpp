@@ -10,6 +10,7 @@
 // On a desktop (tests/support/under_xvfb.sh) or headless:
 // QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy.
 //   bench_memory [--instrument N (0..43, default 7)] [--settle MS (default 600)]
+//                [--smaps FILE: copies /proc/self/smaps there after the last step]
 #include "../support/BenchGameFolder.h"
 #include "../support/BenchSupport.h"
 #include "exercise/Form_rythme.h"
@@ -182,6 +183,12 @@ int main(int argc, char** argv)
     settle(pause);
     step("listening (figure playing)");
 
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--smaps") == 0) {
+            QFile from("/proc/self/smaps"), to(QString::fromLocal8Bit(argv[i + 1]));
+            if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly))
+                to.write(from.readAll());
+        }
     std::printf("%-40s VmRSS %7.1f MB\n", "worst step", worst / 1024.0);
     End();
     return 0;

@@ -72,6 +72,7 @@ void MusicEngine::createPerformance()
     performance_ = synth_->createPerformance(&error);
     if (!performance_)
         raise(kErrCannotCreate, "ActiveX component can't create object");
+    prepareBands();
 }
 
 bool MusicEngine::loadStyle(const QString& folder)
@@ -82,6 +83,7 @@ bool MusicEngine::loadStyle(const QString& folder)
     for (const QString& path : {folder + QDir::separator() + name, folder + name}) {
         if (auto loaded = music::MusicStyle::loadShared(path.toStdString())) {
             style_ = std::move(loaded);
+            prepareBands();
             return true;
         }
     }
@@ -94,7 +96,21 @@ bool MusicEngine::loadStyleInFolder(const QString& folder)
     if (!loaded)
         return false;
     style_ = std::move(loaded);
+    prepareBands();
     return true;
+}
+
+void MusicEngine::prepareBands()
+{
+    // Every band's instruments read from the SoundFont at once, while nothing plays yet.
+    if (!synth_ || !style_)
+        return;
+    std::vector<style::PartVoice> voices;
+    for (const style::Band& band : style_->data().bands) {
+        voices.push_back(band.rhythm);
+        voices.push_back(band.click);
+    }
+    synth_->prepareVoices(voices);
 }
 
 void MusicEngine::fillMotifTable()

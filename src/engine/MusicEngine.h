@@ -104,6 +104,9 @@ public:
     const MusicEngineOptions& options() const { return options_; }
 
 private:
+    // Has the engine read what the style's bands play from the SoundFont.
+    void prepareBands();
+
     // Runs a step under the policy; true when it failed.
     bool failed(const std::function<void()>& step);
     void report(const char* message, bool anyFailed);

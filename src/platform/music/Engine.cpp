@@ -51,6 +51,22 @@ int64_t unitsOfTicks(uint32_t tick, uint16_t ticksPerQuarter)
 constexpr style::PartVoice kDefaultRhythm{false, 0, 60};
 constexpr style::PartVoice kDefaultClick{true, 0, 37};
 
+// Voices by drum flag, program and key.
+constexpr size_t kVoiceKeys = 2 * 128 * 128;
+size_t voiceIndex(const style::PartVoice& v)
+{
+    return size_t(v.drums) << 14 | size_t(v.program & 0x7F) << 7 | size_t(v.key & 0x7F);
+}
+
+// A preset of one loaded font, as one number: font, bank (0 or 128), program.
+int packPresetKey(int font, int bank, int program)
+{
+    return font << 8 | (bank == 128 ? 0x80 : 0) | (program & 0x7F);
+}
+int presetFont(int key) { return key >> 8; }
+int presetBank(int key) { return key & 0x80 ? 128 : 0; }
+int presetProgram(int key) { return key & 0x7F; }
+
 // Per performance, at one time: segments playing, tempo messages waiting.
 constexpr int kMaxPlaying = 64;
 constexpr int kMaxTempoChanges = 64;
@@ -277,21 +293,25 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
         return nullptr;
     }
     e->sampleEndOffset_ = sampleEndOffset(e->soundFontPath_);
-    e->soundFontId_ = fluid_synth_sfload(e->synth_, e->soundFontPath_.c_str(), 1);
-    if (e->soundFontId_ == FLUID_FAILED) {
+    e->soundFont_ = SoundFontSubset::open(e->soundFontPath_);
+    if (!e->soundFont_) {
         if (error)
             *error = "SoundFont could not be loaded: " + e->soundFontPath_;
         return nullptr;
     }
-    if (fluid_sfont_t* font = fluid_synth_get_sfont_by_id(e->synth_, e->soundFontId_)) {
-        for (int p = 0; p < 128; ++p) {
-            e->melodicPresets_[size_t(p)] = fluid_sfont_get_preset(font, 0, p) != nullptr;
-            e->drumPresets_[size_t(p)] = fluid_sfont_get_preset(font, 128, p) != nullptr;
-        }
+    // Tried before FluidSynth's own loader, which still loads a whole file.
+    if (fluid_sfloader_t* loader = SoundFontSubset::newViewLoader(e->settings_))
+        fluid_synth_add_sfloader(e->synth_, loader);
+    e->voiceFonts_.reset(new std::atomic<int16_t>[kVoiceKeys]);
+    for (size_t i = 0; i < kVoiceKeys; ++i)
+        e->voiceFonts_[i].store(-1, std::memory_order_relaxed);
+    // The voices every performance starts with.
+    if (!e->cover({kDefaultRhythm, kDefaultClick})) {
+        if (error)
+            *error = "SoundFont could not be loaded: " + e->soundFontPath_;
+        return nullptr;
     }
-    // Loading gave every channel the SoundFont's first preset, whose samples were read
-    // for it; a channel plays nothing until a performance takes it and selects its
-    // own voices, so none keeps a preset (nor its samples) meanwhile.
+    // A channel plays nothing until a performance takes it and selects its own voices.
     for (int ch = 0; ch < 2 * kMaxPerformances; ++ch)
         fluid_synth_unset_program(e->synth_, ch);
     return e;
@@ -331,6 +351,8 @@ Engine::~Engine()
         delete_fluid_synth(synth_);
     if (settings_)
         delete_fluid_settings(settings_);
+    for (const std::string& name : views_)
+        SoundFontSubset::forgetView(name);
 }
 
 int Engine::performanceCount() const
@@ -346,7 +368,52 @@ int64_t Engine::framesRendered() const
 
 bool Engine::hasPreset(bool drums, int program) const
 {
-    return (drums ? drumPresets_ : melodicPresets_)[size_t(program & 0x7F)];
+    return soundFont_->hasPreset(drums ? 128 : 0, program & 0x7F);
+}
+
+int Engine::fontOf(const style::PartVoice& v) const
+{
+    return voiceFonts_[voiceIndex(v)].load(std::memory_order_relaxed);
+}
+
+bool Engine::cover(const std::vector<style::PartVoice>& voices)
+{
+    std::vector<style::PartVoice> missing;
+    std::vector<SoundFontVoice> asked;
+    for (const style::PartVoice& v : voices)
+        if (fontOf(v) < 0) {
+            missing.push_back(v);
+            // A preset the SoundFont lacks is played by its bank's first one.
+            asked.push_back({v.drums ? 128 : 0, hasPreset(v.drums, v.program) ? v.program & 0x7F : 0, v.key & 0x7F});
+        }
+    if (missing.empty())
+        return true;
+    int font = FLUID_FAILED;
+    if (auto view = soundFont_->view(asked)) {
+        const std::string name = SoundFontSubset::registerView(std::make_shared<const SoundFontView>(std::move(*view)));
+        font = fluid_synth_sfload(synth_, name.c_str(), 0);
+        if (font == FLUID_FAILED)
+            SoundFontSubset::forgetView(name);
+        else
+            views_.push_back(name);
+    }
+    // Tables FluidSynth reads but this program cannot take apart: the whole file.
+    if (font == FLUID_FAILED) {
+        if (wholeFontId_ == -1)
+            wholeFontId_ = fluid_synth_sfload(synth_, soundFontPath_.c_str(), 0);
+        font = wholeFontId_;
+    }
+    if (font == FLUID_FAILED)
+        return false;
+    for (const style::PartVoice& v : missing)
+        voiceFonts_[voiceIndex(v)].store(int16_t(font), std::memory_order_relaxed);
+    return true;
+}
+
+void Engine::prepareVoices(const std::vector<style::PartVoice>& voices)
+{
+    std::lock_guard lock(sendMutex_);
+    cover(voices);
 }
 
 // ---------------------------------------------------------------- user-interface side
@@ -391,21 +458,25 @@ void Engine::freeRetired()
 int Engine::presetKey(const style::PartVoice& v) const
 {
     const int program = hasPreset(v.drums, v.program) ? v.program & 0x7F : 0;
-    return (v.drums ? 128 << 7 : 0) | program;
+    return packPresetKey(fontOf(v), v.drums ? 128 : 0, program);
 }
 
 void Engine::hold(const style::PartVoice& v)
 {
+    if (!cover({v}))
+        return;
     const int key = presetKey(v);
     if (holders_[key]++ > 0)
         return;
     // Still pinned when it was released and not let go yet.
     if (released_.erase(key) == 0)
-        fluid_synth_pin_preset(synth_, soundFontId_, key >> 7, key & 0x7F);
+        fluid_synth_pin_preset(synth_, presetFont(key), presetBank(key), presetProgram(key));
 }
 
 void Engine::release(const style::PartVoice& v)
 {
+    if (fontOf(v) < 0)
+        return;
     const int key = presetKey(v);
     auto it = holders_.find(key);
     if (it == holders_.end() || it->second == 0)
@@ -428,11 +499,12 @@ void Engine::sweepReleased()
     std::set<int> selected;
     for (int ch = 0; ch < 2 * kMaxPerformances; ++ch)
         if (fluid_preset_t* preset = fluid_synth_get_channel_preset(synth_, ch))
-            selected.insert((fluid_preset_get_banknum(preset) == 128 ? 128 << 7 : 0) |
-                            (fluid_preset_get_num(preset) & 0x7F));
+            selected.insert(packPresetKey(fluid_sfont_get_id(fluid_preset_get_sfont(preset)),
+                                          fluid_preset_get_banknum(preset) == 128 ? 128 : 0,
+                                          fluid_preset_get_num(preset) & 0x7F));
     for (auto it = released_.begin(); it != released_.end();) {
         if (it->second <= taken && !selected.count(it->first)) {
-            fluid_synth_unpin_preset(synth_, soundFontId_, it->first >> 7, it->first & 0x7F);
+            fluid_synth_unpin_preset(synth_, presetFont(it->first), presetBank(it->first), presetProgram(it->first));
             it = released_.erase(it);
         } else {
             ++it;
@@ -507,7 +579,7 @@ void Engine::selectVoices(Slot& s)
 {
     for (auto part : {style::Part::Rhythm, style::Part::Click}) {
         const int ch = s.channel(part);
-        selectVoice(synth_, soundFontId_, ch, s.voice(part), sampleEndOffset_);
+        selectVoice(synth_, fontOf(s.voice(part)), ch, s.voice(part), sampleEndOffset_);
         int sfont = 0, bank = 0, preset = 0;
         fluid_synth_get_program(synth_, ch, &sfont, &bank, &preset);
         s.publishedPrograms[size_t(part)].store(packProgram({bank == 128, bank, preset}), std::memory_order_release);

@@ -20,10 +20,14 @@
 // plays it is downloaded or played, before the audio thread is ever asked to select
 // it; so selecting an instrument on the audio thread never reads the file. A preset
 // no band holds any more is let go once no channel plays it and no note of it sounds.
+// Nor does FluidSynth see the presets no band plays: it loads views of the SoundFont
+// that hold only the voices asked for (a style's bands at once, see prepareVoices),
+// each on the user-interface thread before the voice is first held.
 #pragma once
 
 #include "audio/Source.h"
 #include "audio/SpscQueue.h"
+#include "music/SoundFontSubset.h"
 
 #include <array>
 #include <atomic>
@@ -31,8 +35,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +91,11 @@ public:
     std::unique_ptr<Performance> createPerformance(std::string* error = nullptr);
     int performanceCount() const;
 
+    // Reads, in one go, what the SoundFont needs to sound these voices (a style's
+    // bands), before any of them is played: otherwise each voice is read at the
+    // first band that holds it.
+    void prepareVoices(const std::vector<style::PartVoice>& voices);
+
     const std::string& soundFontPath() const { return soundFontPath_; }
     int64_t framesRendered() const;
 
@@ -118,6 +128,14 @@ private:
     Engine() = default;
     bool hasPreset(bool drums, int program) const;
 
+    // User-interface side, under sendMutex_: makes sure the SoundFont parts that
+    // sound these voices are loaded (see SoundFontSubset.h). False when FluidSynth
+    // could load neither them nor the whole file.
+    bool cover(const std::vector<style::PartVoice>& voices);
+    // Either side: the loaded SoundFont that sounds a voice, -1 when none does yet.
+    // The user-interface side sets it before it sends the command that plays it.
+    int fontOf(const style::PartVoice& voice) const;
+
     // User-interface side, under sendMutex_: the samples of the preset a voice selects
     // (the fallback one when the SoundFont lacks it) held in memory, or let go.
     void hold(const style::PartVoice& voice);
@@ -143,12 +161,15 @@ private:
 
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
-    int soundFontId_ = -1;
+    std::optional<SoundFontSubset> soundFont_;
+    // The font that sounds each voice (drum flag, program, key), -1 for none yet.
+    std::unique_ptr<std::atomic<int16_t>[]> voiceFonts_;
+    std::vector<std::string> views_;  // the SoundFont views this engine loaded
+    int wholeFontId_ = -1;  // the whole file, loaded only when a view could not be
     // The end address offset every note starts with: FluidSynth's dynamic sample
     // loading would otherwise play words past a sample's end (see Engine.cpp).
     int sampleEndOffset_ = 0;
     std::string soundFontPath_;
-    std::bitset<128> melodicPresets_, drumPresets_;  // what the SoundFont holds, read once
 
     // Between callers only (their sends and the copy the getters read); the audio
     // thread never takes it.

@@ -294,14 +294,29 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     }
     e->sampleEndOffset_ = sampleEndOffset(e->soundFontPath_);
     e->soundFont_ = SoundFontSubset::open(e->soundFontPath_);
-    if (!e->soundFont_) {
-        if (error)
-            *error = "SoundFont could not be loaded: " + e->soundFontPath_;
-        return nullptr;
+    if (e->soundFont_) {
+        // Tried before FluidSynth's own loader, which loads whole files.
+        if (fluid_sfloader_t* loader = SoundFontSubset::newViewLoader(e->settings_))
+            fluid_synth_add_sfloader(e->synth_, loader);
+        for (int p = 0; p < 128; ++p) {
+            e->melodicPresets_[size_t(p)] = e->soundFont_->hasPreset(0, p);
+            e->drumPresets_[size_t(p)] = e->soundFont_->hasPreset(128, p);
+        }
+    } else {
+        // A file whose tables this program does not take apart: FluidSynth may still
+        // read it whole.
+        e->wholeFontId_ = fluid_synth_sfload(e->synth_, e->soundFontPath_.c_str(), 0);
+        fluid_sfont_t* font = fluid_synth_get_sfont_by_id(e->synth_, e->wholeFontId_);
+        if (e->wholeFontId_ == FLUID_FAILED || !font) {
+            if (error)
+                *error = "SoundFont could not be loaded: " + e->soundFontPath_;
+            return nullptr;
+        }
+        for (int p = 0; p < 128; ++p) {
+            e->melodicPresets_[size_t(p)] = fluid_sfont_get_preset(font, 0, p) != nullptr;
+            e->drumPresets_[size_t(p)] = fluid_sfont_get_preset(font, 128, p) != nullptr;
+        }
     }
-    // Tried before FluidSynth's own loader, which still loads a whole file.
-    if (fluid_sfloader_t* loader = SoundFontSubset::newViewLoader(e->settings_))
-        fluid_synth_add_sfloader(e->synth_, loader);
     e->voiceFonts_.reset(new std::atomic<int16_t>[kVoiceKeys]);
     for (size_t i = 0; i < kVoiceKeys; ++i)
         e->voiceFonts_[i].store(-1, std::memory_order_relaxed);
@@ -368,7 +383,7 @@ int64_t Engine::framesRendered() const
 
 bool Engine::hasPreset(bool drums, int program) const
 {
-    return soundFont_->hasPreset(drums ? 128 : 0, program & 0x7F);
+    return (drums ? drumPresets_ : melodicPresets_)[size_t(program & 0x7F)];
 }
 
 int Engine::fontOf(const style::PartVoice& v) const
@@ -389,7 +404,14 @@ bool Engine::cover(const std::vector<style::PartVoice>& voices)
     if (missing.empty())
         return true;
     int font = FLUID_FAILED;
-    if (auto view = soundFont_->view(asked)) {
+    std::optional<SoundFontView> view;
+    if (soundFont_) {
+        try {
+            view = soundFont_->view(asked);
+        } catch (const std::exception&) {  // no memory for the view: the whole file below
+        }
+    }
+    if (view) {
         const std::string name = SoundFontSubset::registerView(std::make_shared<const SoundFontView>(std::move(*view)));
         font = fluid_synth_sfload(synth_, name.c_str(), 0);
         if (font == FLUID_FAILED)

@@ -166,6 +166,7 @@ private:
     std::unique_ptr<std::atomic<int16_t>[]> voiceFonts_;
     std::vector<std::string> views_;  // the SoundFont views this engine loaded
     int wholeFontId_ = -1;  // the whole file, loaded only when a view could not be
+    std::bitset<128> melodicPresets_, drumPresets_;  // what the SoundFont holds, read once
     // The end address offset every note starts with: FluidSynth's dynamic sample
     // loading would otherwise play words past a sample's end (see Engine.cpp).
     int sampleEndOffset_ = 0;

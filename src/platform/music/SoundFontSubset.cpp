@@ -115,25 +115,44 @@ bool zoneRange(const Tables& tb, Table bags, Table gens, Table mods, size_t b, s
 }
 
 // The zone's key range (the whole keyboard when it gives none) and the value of
-// generator `last` (its instrument or sample), when it has one.
+// generator `last` (its instrument or sample), when it has one. Read as FluidSynth
+// reads a zone: a key range counts only as the zone's first generator, and the
+// zone ends at its first instrument or sample generator (`end`: one past it).
 struct ZoneSummary {
     int lo = 0, hi = 127;
     std::optional<uint16_t> target;
+    size_t end = 0;
 };
 
 ZoneSummary summarise(const Tables& tb, Table gens, size_t g0, size_t g1, uint16_t last)
 {
     ZoneSummary z;
+    z.end = g1;
     for (size_t g = g0; g < g1; ++g) {
         const uint8_t* r = tb.rec(gens, g);
-        if (u16(r) == kGenKeyRange) {
+        if (u16(r) == kGenKeyRange && g == g0) {
             z.lo = r[2];
             z.hi = r[3];
         } else if (u16(r) == last) {
             z.target = u16(r + 2);
+            z.end = g + 1;
+            break;
         }
     }
     return z;
+}
+
+// Header bag indices, and bag generator and modulator indices, never go back (as
+// FluidSynth requires): otherwise ranges could overlap and be copied many times.
+bool indicesRise(const Tables& tb, Table headers, size_t at, Table bags)
+{
+    for (size_t i = 0; i + 1 < tb.count(headers); ++i)
+        if (u16(tb.rec(headers, i) + at) > u16(tb.rec(headers, i + 1) + at))
+            return false;
+    for (size_t b = 0; b + 1 < tb.count(bags); ++b)
+        if (u16(tb.rec(bags, b)) > u16(tb.rec(bags, b + 1)) || u16(tb.rec(bags, b) + 2) > u16(tb.rec(bags, b + 1) + 2))
+            return false;
+    return true;
 }
 
 bool anyIn(const std::set<int>& keys, int lo, int hi)
@@ -154,6 +173,8 @@ void appendChunk(std::vector<uint8_t>& out, const char* id, const std::vector<ui
 // Builds the kept tables (see the header). Nothing when an index points outside its table.
 std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vector<SoundFontVoice>& voices)
 {
+    if (!indicesRise(tb, Phdr, 24, Pbag) || !indicesRise(tb, Inst, 20, Ibag))
+        return std::nullopt;
     std::map<std::pair<int, int>, std::set<int>> wanted;  // (bank, program) -> keys
     for (const SoundFontVoice& v : voices)
         wanted[{v.bank, v.program}].insert(v.key);
@@ -182,9 +203,8 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
             if (!zoneRange(tb, Pbag, Pgen, Pmod, b, g0, g1, m0, m1))
                 return std::nullopt;
             const ZoneSummary z = summarise(tb, Pgen, g0, g1, kGenInstrument);
-            if (!z.target) {
-                if (b == b0)  // the preset's global zone
-                    zones.push_back({g0, g1, m0, m1});
+            if (!z.target) {  // a global zone
+                zones.push_back({g0, g1, m0, m1});
                 continue;
             }
             if (*z.target >= instruments)
@@ -196,7 +216,7 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
             if (keys.empty())
                 continue;
             instrumentKeys[*z.target].insert(keys.begin(), keys.end());
-            zones.push_back({g0, g1, m0, m1});
+            zones.push_back({g0, z.end, m0, m1});
         }
         keptPresets.emplace_back(i, std::move(zones));
     }
@@ -216,8 +236,7 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
                 return std::nullopt;
             const ZoneSummary z = summarise(tb, Igen, g0, g1, kGenSampleId);
             if (!z.target) {
-                if (b == b0)
-                    zones.push_back({g0, g1, m0, m1});
+                zones.push_back({g0, g1, m0, m1});
                 continue;
             }
             if (*z.target >= samples)
@@ -225,7 +244,7 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
             if (!anyIn(keys, z.lo, z.hi))
                 continue;
             usedSamples.insert(*z.target);
-            zones.push_back({g0, g1, m0, m1});
+            zones.push_back({g0, z.end, m0, m1});
         }
         newInstrument[inst] = uint16_t(keptInstruments.size());
         keptInstruments.emplace_back(inst, std::move(zones));
@@ -271,8 +290,12 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
                 for (size_t g = z.g0; g < z.g1; ++g) {
                     const size_t at = G.size();
                     G.insert(G.end(), tb.rec(gens, g), tb.rec(gens, g) + 4);
-                    if (u16(&G[at]) == target)
-                        set16(&G[at + 2], renumber.at(u16(&G[at + 2])));
+                    // A zone's copy ends at its own instrument or sample generator.
+                    if (g + 1 == z.g1 && u16(&G[at]) == target) {
+                        const auto to = renumber.find(u16(&G[at + 2]));
+                        if (to != renumber.end())
+                            set16(&G[at + 2], to->second);
+                    }
                 }
             }
         }
@@ -291,6 +314,9 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
         set16(&out.t[Shdr][at + 42], relinked != newSample.end() ? relinked->second : 0);
     }
     out.t[Shdr].insert(out.t[Shdr].end(), tb.rec(Shdr, samples), tb.rec(Shdr, samples) + 46);
+    for (int k = 0; k < kTables; ++k)
+        if (out.count(Table(k)) > 0xFFFF)
+            return std::nullopt;
 
     std::vector<uint8_t> body{'p', 'd', 't', 'a'};
     for (int k = 0; k < kTables; ++k)
@@ -434,7 +460,9 @@ struct Views {
 
 Views& views()
 {
-    static Views v;
+    // Never destroyed: engines forget their views as they go, down to the last
+    // static one at exit.
+    static Views& v = *new Views;
     return v;
 }
 

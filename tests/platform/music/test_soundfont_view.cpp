@@ -1,6 +1,7 @@
 // The SoundFont views the engine loads in place of the whole file: each kept voice
 // sounds sample for sample as the whole file plays it, nothing else is kept, what is
 // no SoundFont is refused, and the engine with a style's every band stays small.
+#include "audio/Device.h"
 #include "music/Engine.h"
 #include "music/MusicStyle.h"
 #include "music/Performance.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
+#include <map>
 
 using namespace cad;
 using namespace cad::music;
@@ -85,6 +87,56 @@ int loadView(Synth& s, const SoundFontSubset& file, const std::vector<SoundFontV
     return fluid_synth_sfload(s.synth, name.c_str(), 0);
 }
 
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint16_t at16(const std::string& b, size_t o)
+{
+    return uint16_t(uint8_t(b[o]) | uint8_t(b[o + 1]) << 8);
+}
+
+uint32_t at32(const std::string& b, size_t o)
+{
+    return uint32_t(at16(b, o)) | uint32_t(at16(b, o + 2)) << 16;
+}
+
+void put16(std::string& b, size_t o, uint32_t v)
+{
+    b[o] = char(v & 0xFF);
+    b[o + 1] = char((v >> 8) & 0xFF);
+}
+
+// Where a SoundFont's preset tables lie: the "pdta" list and, by table name, the
+// offset of each table's first record and its size.
+struct PresetTables {
+    size_t list = 0;
+    std::map<std::string, std::pair<size_t, uint32_t>> table;
+};
+
+PresetTables presetTables(const std::string& b)
+{
+    PresetTables t;
+    for (size_t p = 12; p + 12 <= b.size(); p += 8 + at32(b, p + 4) + (at32(b, p + 4) & 1))
+        if (b.compare(p, 4, "LIST") == 0 && b.compare(p + 8, 4, "pdta") == 0) {
+            t.list = p;
+            break;
+        }
+    const size_t end = t.list + 8 + at32(b, t.list + 4);
+    for (size_t q = t.list + 12; q + 8 <= end; q += 8 + at32(b, q + 4))
+        t.table[b.substr(q, 4)] = {q + 8, at32(b, q + 4)};
+    return t;
+}
+
+std::string writeTemp(const std::string& name, const std::string& bytes)
+{
+    const auto path = std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
 } // namespace
 
 TEST(SoundFontView, EveryKeptVoiceSoundsSampleForSampleAsInTheWholeFile)
@@ -134,6 +186,95 @@ TEST(SoundFontView, HoldsOnlyThePresetsAskedForAndOfEachTheZonesOfItsKeys)
         EXPECT_EQ(peak(viewed.play(viewFont, bank, 0, key)), 0.0f);
     }
     SoundFontSubset::forgetView(name);
+}
+
+// Zones the format says little about, read as FluidSynth reads them: a zone whose
+// first generator is a second sample (FluidSynth plays the first it meets) sounds in
+// the view as in the whole file, on every key of the piano.
+TEST(SoundFontView, AZoneWithTwoSamplesSoundsAsInTheWholeFile)
+{
+    std::string b = readAll(kTim);
+    const PresetTables t = presetTables(b);
+    const auto [phdr, phdrSize] = t.table.at("phdr");
+    const size_t pbag = t.table.at("pbag").first, pgen = t.table.at("pgen").first;
+    const size_t inst = t.table.at("inst").first, ibag = t.table.at("ibag").first, igen = t.table.at("igen").first;
+    const uint32_t samples = t.table.at("shdr").second / 46 - 1;
+    // The piano's first zone's instrument, and that instrument's first zone that
+    // ends with a sample after other generators.
+    size_t piano = 0;
+    while (piano < phdrSize / 38 && !(at16(b, phdr + 38 * piano + 20) == 0 && at16(b, phdr + 38 * piano + 22) == 0))
+        ++piano;
+    const size_t firstGen = at16(b, pbag + 4 * at16(b, phdr + 38 * piano + 24));
+    ASSERT_EQ(at16(b, pgen + 4 * firstGen), 41);
+    const uint16_t instrument = at16(b, pgen + 4 * firstGen + 2);
+    bool changed = false;
+    for (size_t z = at16(b, inst + 22 * instrument + 20); z < at16(b, inst + 22 * (instrument + 1) + 20) && !changed;
+         ++z) {
+        const size_t g0 = at16(b, ibag + 4 * z), g1 = at16(b, ibag + 4 * (z + 1));
+        if (g1 - g0 >= 2 && at16(b, igen + 4 * (g1 - 1)) == 53) {
+            put16(b, igen + 4 * g0, 53);
+            put16(b, igen + 4 * g0 + 2, (at16(b, igen + 4 * (g1 - 1) + 2) + 7) % samples);
+            changed = true;
+        }
+    }
+    ASSERT_TRUE(changed);
+    const std::string path = writeTemp("twosamples.sf2", b);
+    auto file = SoundFontSubset::open(path);
+    ASSERT_TRUE(file);
+    Synth whole, viewed;
+    const int wholeFont = fluid_synth_sfload(whole.synth, path.c_str(), 0);
+    ASSERT_NE(wholeFont, FLUID_FAILED);
+    std::vector<SoundFontVoice> voices;
+    for (int key = 21; key <= 108; key += 3)
+        voices.push_back({0, 0, key});
+    std::string name;
+    const int viewFont = loadView(viewed, *file, voices, name);
+    ASSERT_NE(viewFont, FLUID_FAILED);
+    for (const SoundFontVoice& v : voices) {
+        SCOPED_TRACE(testing::Message() << "key " << v.key);
+        EXPECT_EQ(viewed.play(viewFont, 0, 0, v.key), whole.play(wholeFont, 0, 0, v.key));
+    }
+    SoundFontSubset::forgetView(name);
+    std::filesystem::remove(path);
+}
+
+// A file FluidSynth reads but whose tables this program does not take apart (here
+// without the preset modulators' closing record) is played whole.
+TEST(MusicEngine, ASoundFontWhoseTablesAreNotTakenApartIsPlayedWhole)
+{
+    std::string b = readAll(kTim);
+    const PresetTables t = presetTables(b);
+    const auto [pmod, pmodSize] = t.table.at("pmod");
+    ASSERT_EQ(pmodSize, 10u);
+    b.erase(pmod, 10);
+    put16(b, pmod - 4, 0);
+    const uint32_t listSize = at32(b, t.list + 4) - 10, riffSize = uint32_t(b.size() - 8);
+    put16(b, t.list + 4, listSize & 0xFFFF);
+    put16(b, t.list + 6, listSize >> 16);
+    put16(b, 4, riffSize & 0xFFFF);
+    put16(b, 6, riffSize >> 16);
+    const std::string path = writeTemp("nopmod.sf2", b);
+    EXPECT_FALSE(SoundFontSubset::open(path));
+    audio::MemoryDevice device;
+    std::string error;
+    {
+        auto engine = Engine::create({.soundFontPath = path}, &error);
+        ASSERT_TRUE(engine) << error;
+        device.mixer().addSource(engine);
+        auto p = engine->createPerformance(&error);
+        ASSERT_TRUE(p) << error;
+        style::Band band{"Woodblock", {false, 115, 67}, {true, 0, 37}};
+        EXPECT_TRUE(p->downloadBand(band));
+        p->playSegment(Segment::fromBand(band));
+        style::Motif m;
+        m.name = "m";
+        m.notes.push_back({0, 240, style::Part::Rhythm, 100});
+        m.lengthTicks = 480;
+        p->playSegment(Segment::fromMotif(m, 480));
+        EXPECT_GT(peak(device.render(22050)), 0.01f);
+        device.mixer().removeSource(engine.get());
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(SoundFontView, WhatIsNoSoundFontIsRefusedAndAForgottenViewNoLongerOpens)

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "res/ArchiveFormat.h"
@@ -255,6 +257,42 @@ TEST(OwnResources, TheExecutableOpenedByNameIsTheSameModule)
     ASSERT_TRUE(module) << error;
     for (const FixtureFile& f : fixtureFiles())
         EXPECT_EQ(module->find(f.type, f.name), find(f.type, f.name)) << f.path.toStdString();
+}
+
+// The resident part (kB) of this process's mappings of a file, from /proc/self/smaps.
+long residentKbOfFile(const QString& path)
+{
+    QFile smaps("/proc/self/smaps");
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray target = QFileInfo(path).canonicalFilePath().toUtf8();
+    long kb = 0;
+    bool inFile = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (!words.isEmpty() && words.first().contains('-') && words.size() >= 5)
+            inFile = words.size() >= 6 && words.last() == target && words[2].toLongLong(nullptr, 16) == 0;
+        else if (inFile && line.startsWith("Rss:"))
+            kb += words.value(1).toLong();
+    }
+    return kb;
+}
+
+TEST(OwnResources, ReadResourcesLeaveNoPageOfTheFileWithTheProgram)
+{
+    // Every resource read out of a module opened by name: the file's pages are
+    // given back once copied (the program's own file holds its pictures).
+    int error = -1;
+    const auto module = Module::open(kFixtureArchive, error);
+    ASSERT_TRUE(module) << error;
+    size_t bytes = 0;
+    for (const FixtureFile& f : fixtureFiles()) {
+        const auto read = module->find(f.type, f.name);
+        ASSERT_TRUE(read.has_value()) << f.path.toStdString();
+        bytes += size_t(read->size());
+    }
+    ASSERT_GT(bytes, 0u);
+    EXPECT_EQ(residentKbOfFile(kFixtureArchive), 0);
 }
 
 TEST(OwnResources, AMissingResourceIsTheReadersError)

@@ -66,7 +66,7 @@ struct EngineOptions {
 // The SoundFont the bands' instruments, releases and levels were tuned with by ear
 // (Debian's timgm6mb-soundfont, which tools/install-deps installs), played by its
 // own path: the system's General MIDI link may point at another SoundFont, on
-// which the bands blur repeated notes and the program holds far more memory.
+// which the bands blur repeated notes.
 inline constexpr const char* kTunedSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // The system's General MIDI SoundFont link, used only when the tuned one is missing.
 inline constexpr const char* kSystemSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";

@@ -24,6 +24,20 @@ namespace {
 
 const std::string kTim = kTunedSoundFont;
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// Bytes the program holds on the heap (the sanitizers' allocators keep their own count).
+size_t heapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 // A synthesizer set up as the engine sets up its own (dynamic sample loading, no
 // effects), with the view loader in front of FluidSynth's own.
 struct Synth {
@@ -329,7 +343,7 @@ TEST(MusicEngine, WithEveryBandOfTheStylePlayedTheEngineHoldsLittleOfTheSoundFon
 {
     auto style = MusicStyle::load(CAD_SOURCE_DIR "/resources/rythme.sty");
     ASSERT_TRUE(style);
-    const size_t before = mallinfo2().uordblks;
+    const size_t before = heapInUse();
     {
         std::string error;
         auto engine = Engine::create({.soundFontPath = kTim}, &error);
@@ -344,7 +358,7 @@ TEST(MusicEngine, WithEveryBandOfTheStylePlayedTheEngineHoldsLittleOfTheSoundFon
             EXPECT_TRUE(p->downloadBand(b)) << b.name;
             p->playSegment(Segment::fromBand(b));
         }
-        const size_t grown = mallinfo2().uordblks - before;
+        const size_t grown = heapInUse() - before;
         EXPECT_LT(grown, size_t(5) << 20) << grown / 1024 << " kB";
         EXPECT_GT(grown, size_t(0));
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -24,7 +25,12 @@ inline std::string endsOnSignalAfter(const std::function<bool()>& start, int sig
             ::_exit(3);
         // The signal is taken before raise() returns: the child (one thread)
         // either ends by it there or, when a handler took it, carries on here.
+        // Under ThreadSanitizer a signal is only delivered at the next call the
+        // sanitizer watches: a wait that the signal ends (a handler's return
+        // interrupts it) lets it arrive whatever the machine's speed.
         ::raise(signal);
+        const timespec wait{2, 0};
+        ::nanosleep(&wait, nullptr);
         ::_exit(0);
     }
     int status = 0;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <csignal>
-#include <ctime>
 #include <functional>
 #include <string>
 
@@ -21,16 +20,15 @@ inline std::string endsOnSignalAfter(const std::function<bool()>& start, int sig
     if (child < 0)
         return "no child process";
     if (child == 0) {
+        // A program started from a desktop or a terminal takes the signal's default
+        // action; one started in the background of a script inherits SIGINT ignored.
+        // The check is of what `start` does to it, so it begins from the default.
+        ::signal(signal, SIG_DFL);
         if (!start())
             ::_exit(3);
         // The signal is taken before raise() returns: the child (one thread)
         // either ends by it there or, when a handler took it, carries on here.
-        // Under ThreadSanitizer a signal is only delivered at the next call the
-        // sanitizer watches: a wait that the signal ends (a handler's return
-        // interrupts it) lets it arrive whatever the machine's speed.
         ::raise(signal);
-        const timespec wait{2, 0};
-        ::nanosleep(&wait, nullptr);
         ::_exit(0);
     }
     int status = 0;

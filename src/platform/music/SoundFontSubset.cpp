@@ -71,6 +71,21 @@ struct Tables {
     const uint8_t* rec(Table k, size_t i) const { return t[k].data() + i * kRecordSize[k]; }
 };
 
+// One level of the tables: presets (whose zones name instruments) or instruments
+// (whose zones name samples).
+struct Level {
+    Table headers;
+    size_t bagAt;  // where a header keeps its first bag
+    Table bags, mods, gens;
+    uint16_t target;  // the generator naming what a zone plays
+};
+constexpr Level kPresetLevel{Phdr, 24, Pbag, Pmod, Pgen, kGenInstrument};
+constexpr Level kInstrumentLevel{Inst, 20, Ibag, Imod, Igen, kGenSampleId};
+
+struct KeptZone {
+    size_t g0, g1, m0, m1;  // generators and modulators copied
+};
+
 // Splits the "pdta" list (its bytes after the list type) into its tables; each must
 // be there once, hold whole records and end with its terminal record.
 std::optional<Tables> splitTables(const std::vector<uint8_t>& list)
@@ -144,21 +159,16 @@ ZoneSummary summarise(const Tables& tb, Table gens, size_t g0, size_t g1, uint16
 
 // Header bag indices, and bag generator and modulator indices, never go back (as
 // FluidSynth requires): otherwise ranges could overlap and be copied many times.
-bool indicesRise(const Tables& tb, Table headers, size_t at, Table bags)
+bool indicesRise(const Tables& tb, const Level& l)
 {
-    for (size_t i = 0; i + 1 < tb.count(headers); ++i)
-        if (u16(tb.rec(headers, i) + at) > u16(tb.rec(headers, i + 1) + at))
+    for (size_t i = 0; i + 1 < tb.count(l.headers); ++i)
+        if (u16(tb.rec(l.headers, i) + l.bagAt) > u16(tb.rec(l.headers, i + 1) + l.bagAt))
             return false;
-    for (size_t b = 0; b + 1 < tb.count(bags); ++b)
-        if (u16(tb.rec(bags, b)) > u16(tb.rec(bags, b + 1)) || u16(tb.rec(bags, b) + 2) > u16(tb.rec(bags, b + 1) + 2))
+    for (size_t b = 0; b + 1 < tb.count(l.bags); ++b)
+        if (u16(tb.rec(l.bags, b)) > u16(tb.rec(l.bags, b + 1)) ||
+            u16(tb.rec(l.bags, b) + 2) > u16(tb.rec(l.bags, b + 1) + 2))
             return false;
     return true;
-}
-
-bool anyIn(const std::set<int>& keys, int lo, int hi)
-{
-    auto it = keys.lower_bound(lo);
-    return it != keys.end() && *it <= hi;
 }
 
 void appendChunk(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body)
@@ -170,10 +180,41 @@ void appendChunk(std::vector<uint8_t>& out, const char* id, const std::vector<ui
         out.push_back(0);
 }
 
+// The zones of header `i` worth keeping: its global zones, and those that sound
+// one of `keys`, each copied up to its target generator, for which `use(target,
+// the keys it covers)` is called. Nothing when an index points outside its table.
+template <class Use>
+std::optional<std::vector<KeptZone>> keptZones(const Tables& tb, const Level& l, size_t i, const std::set<int>& keys,
+                                               size_t targets, Use use)
+{
+    size_t b0, b1;
+    if (!bagRange(tb, l.headers, l.bagAt, l.bags, i, b0, b1))
+        return std::nullopt;
+    std::vector<KeptZone> zones;
+    for (size_t b = b0; b < b1; ++b) {
+        size_t g0, g1, m0, m1;
+        if (!zoneRange(tb, l.bags, l.gens, l.mods, b, g0, g1, m0, m1))
+            return std::nullopt;
+        const ZoneSummary z = summarise(tb, l.gens, g0, g1, l.target);
+        if (!z.target) {  // a global zone
+            zones.push_back({g0, g1, m0, m1});
+            continue;
+        }
+        if (*z.target >= targets)
+            return std::nullopt;
+        std::set<int> covered(keys.lower_bound(z.lo), keys.upper_bound(z.hi));
+        if (covered.empty())
+            continue;
+        use(*z.target, covered);
+        zones.push_back({g0, z.end, m0, m1});
+    }
+    return zones;
+}
+
 // Builds the kept tables (see the header). Nothing when an index points outside its table.
 std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vector<SoundFontVoice>& voices)
 {
-    if (!indicesRise(tb, Phdr, 24, Pbag) || !indicesRise(tb, Inst, 20, Ibag))
+    if (!indicesRise(tb, kPresetLevel) || !indicesRise(tb, kInstrumentLevel))
         return std::nullopt;
     std::map<std::pair<int, int>, std::set<int>> wanted;  // (bank, program) -> keys
     for (const SoundFontVoice& v : voices)
@@ -183,71 +224,34 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
     Tables out;
     std::map<uint16_t, std::set<int>> instrumentKeys;  // instrument -> keys it must sound
 
-    // Presets: pass one finds the instruments and keys, pass two (below) writes them
-    // once instruments are renumbered.
-    struct KeptZone {
-        size_t g0, g1, m0, m1;
-    };
+    // Presets first: their kept zones name the instruments, and the keys each must
+    // sound; both levels are written once instruments and samples are renumbered.
     std::vector<std::pair<size_t, std::vector<KeptZone>>> keptPresets;
     for (size_t i = 0; i < presets; ++i) {
         const uint8_t* h = tb.rec(Phdr, i);
         const auto found = wanted.find({u16(h + 22), u16(h + 20)});
         if (found == wanted.end())
             continue;
-        size_t b0, b1;
-        if (!bagRange(tb, Phdr, 24, Pbag, i, b0, b1))
+        auto zones = keptZones(tb, kPresetLevel, i, found->second, instruments,
+                               [&](uint16_t inst, const std::set<int>& keys) {
+                                   instrumentKeys[inst].insert(keys.begin(), keys.end());
+                               });
+        if (!zones)
             return std::nullopt;
-        std::vector<KeptZone> zones;
-        for (size_t b = b0; b < b1; ++b) {
-            size_t g0, g1, m0, m1;
-            if (!zoneRange(tb, Pbag, Pgen, Pmod, b, g0, g1, m0, m1))
-                return std::nullopt;
-            const ZoneSummary z = summarise(tb, Pgen, g0, g1, kGenInstrument);
-            if (!z.target) {  // a global zone
-                zones.push_back({g0, g1, m0, m1});
-                continue;
-            }
-            if (*z.target >= instruments)
-                return std::nullopt;
-            std::set<int> keys;
-            for (int k : found->second)
-                if (k >= z.lo && k <= z.hi)
-                    keys.insert(k);
-            if (keys.empty())
-                continue;
-            instrumentKeys[*z.target].insert(keys.begin(), keys.end());
-            zones.push_back({g0, z.end, m0, m1});
-        }
-        keptPresets.emplace_back(i, std::move(zones));
+        keptPresets.emplace_back(i, std::move(*zones));
     }
 
     // Instruments: the zones that cover a key the instrument must sound.
     std::map<uint16_t, uint16_t> newInstrument;
     std::set<uint16_t> usedSamples;
-    std::vector<std::pair<uint16_t, std::vector<KeptZone>>> keptInstruments;
+    std::vector<std::pair<size_t, std::vector<KeptZone>>> keptInstruments;
     for (const auto& [inst, keys] : instrumentKeys) {
-        size_t b0, b1;
-        if (!bagRange(tb, Inst, 20, Ibag, inst, b0, b1))
+        auto zones = keptZones(tb, kInstrumentLevel, inst, keys, samples,
+                               [&](uint16_t sample, const std::set<int>&) { usedSamples.insert(sample); });
+        if (!zones)
             return std::nullopt;
-        std::vector<KeptZone> zones;
-        for (size_t b = b0; b < b1; ++b) {
-            size_t g0, g1, m0, m1;
-            if (!zoneRange(tb, Ibag, Igen, Imod, b, g0, g1, m0, m1))
-                return std::nullopt;
-            const ZoneSummary z = summarise(tb, Igen, g0, g1, kGenSampleId);
-            if (!z.target) {
-                zones.push_back({g0, g1, m0, m1});
-                continue;
-            }
-            if (*z.target >= samples)
-                return std::nullopt;
-            if (!anyIn(keys, z.lo, z.hi))
-                continue;
-            usedSamples.insert(*z.target);
-            zones.push_back({g0, z.end, m0, m1});
-        }
         newInstrument[inst] = uint16_t(keptInstruments.size());
-        keptInstruments.emplace_back(inst, std::move(zones));
+        keptInstruments.emplace_back(inst, std::move(*zones));
     }
 
     // Samples: those the kept zones play, and the samples they are linked to.
@@ -265,10 +269,11 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
 
     // Writes one level (presets or instruments): headers, bags, modulators and
     // generators, the target generator renumbered.
-    auto writeLevel = [&](Table headers, size_t bagAt, Table bags, Table mods, Table gens, uint16_t target,
-                          const std::map<uint16_t, uint16_t>& renumber, const auto& kept, size_t terminal) {
+    auto writeLevel = [&](const Level& l, const std::map<uint16_t, uint16_t>& renumber,
+                          const std::vector<std::pair<size_t, std::vector<KeptZone>>>& kept, size_t terminal) {
+        const Table headers = l.headers, mods = l.mods, gens = l.gens;
         auto& H = out.t[headers];
-        auto& B = out.t[bags];
+        auto& B = out.t[l.bags];
         auto& M = out.t[mods];
         auto& G = out.t[gens];
         auto bag = [&] {
@@ -280,7 +285,7 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
         auto header = [&](size_t original) {
             const size_t at = H.size();
             H.insert(H.end(), tb.rec(headers, original), tb.rec(headers, original) + kRecordSize[headers]);
-            set16(&H[at + bagAt], uint16_t(B.size() / 4));
+            set16(&H[at + l.bagAt], uint16_t(B.size() / 4));
         };
         for (const auto& [original, zones] : kept) {
             header(original);
@@ -291,7 +296,7 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
                     const size_t at = G.size();
                     G.insert(G.end(), tb.rec(gens, g), tb.rec(gens, g) + 4);
                     // A zone's copy ends at its own instrument or sample generator.
-                    if (g + 1 == z.g1 && u16(&G[at]) == target) {
+                    if (g + 1 == z.g1 && u16(&G[at]) == l.target) {
                         const auto to = renumber.find(u16(&G[at + 2]));
                         if (to != renumber.end())
                             set16(&G[at + 2], to->second);
@@ -304,8 +309,8 @@ std::optional<std::vector<uint8_t>> keptTables(const Tables& tb, const std::vect
         M.insert(M.end(), tb.rec(mods, tb.count(mods) - 1), tb.rec(mods, tb.count(mods) - 1) + 10);
         G.insert(G.end(), tb.rec(gens, tb.count(gens) - 1), tb.rec(gens, tb.count(gens) - 1) + 4);
     };
-    writeLevel(Phdr, 24, Pbag, Pmod, Pgen, kGenInstrument, newInstrument, keptPresets, presets);
-    writeLevel(Inst, 20, Ibag, Imod, Igen, kGenSampleId, newSample, keptInstruments, instruments);
+    writeLevel(kPresetLevel, newInstrument, keptPresets, presets);
+    writeLevel(kInstrumentLevel, newSample, keptInstruments, instruments);
     for (uint16_t s : usedSamples) {
         const size_t at = out.t[Shdr].size();
         out.t[Shdr].insert(out.t[Shdr].end(), tb.rec(Shdr, s), tb.rec(Shdr, s) + 46);

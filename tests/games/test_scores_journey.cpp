@@ -63,16 +63,6 @@ protected:
         });
     }
 
-    // A game button of the menu, clicked: the games screen comes up for the game.
-    Form_jeux& launch(Form_choix_rythme& menu, const char* button)
-    {
-        mouseClick(menu.control<Label>(button).widget());
-        QCoreApplication::processEvents();
-        Form_jeux& f = get<Form_jeux>();
-        EXPECT_TRUE(f.isVisible()) << button << " shows the games screen";
-        return f;
-    }
-
     // Player 1 walks to the asked cell with the arrow keys and answers with
     // Space; the next question comes 2 seconds later.
     void answerRight(Form_jeux& f)
@@ -94,7 +84,7 @@ TEST_F(ScoresJourney, AOnePlayerScoreIsFoundAgainFromTheMenuAfterARestart)
     ASSERT_TRUE(menu.isVisible());
 
     // The first one-player game of the quarter-note series: table 1.
-    Form_jeux& f = launch(menu, "Label15a");
+    Form_jeux& f = launchGame(menu, "Label15a");
     ASSERT_TRUE(f.isVisible());
     EXPECT_EQ(f.J1->Caption(), kPlayer + " :");
     mouseClick(f.question->widget());
@@ -118,7 +108,7 @@ TEST_F(ScoresJourney, AOnePlayerScoreIsFoundAgainFromTheMenuAfterARestart)
     // nothing is stored.
     const QByteArray table1 = bytes("Score1.bln");
     menu.Text_nom3->setText("Max");
-    Form_jeux& two = launch(menu, "Label15b");
+    Form_jeux& two = launchGame(menu, "Label15b");
     mouseClick(two.question->widget());
     ASSERT_TRUE(two.Timer2->Enabled());
     answerRight(two);

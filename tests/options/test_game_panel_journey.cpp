@@ -69,15 +69,6 @@ protected:
         });
     }
 
-    Form_jeux& launch(Form_choix_rythme& menu, const char* button)
-    {
-        mouseClick(menu.control<Label>(button).widget());
-        QCoreApplication::processEvents();
-        Form_jeux& f = get<Form_jeux>();
-        EXPECT_TRUE(f.isVisible()) << button << " shows the games screen";
-        return f;
-    }
-
     void seconds(int n)
     {
         clock->advance(qint64(n) * 1000);
@@ -107,7 +98,7 @@ TEST_F(GamePanelJourney, TheGameGoesOnBehindThePanelAndTheNameComesBackAfterARes
     menu.Text_nom3->setText("Max");
 
     // Her own duration, 120, set in the panel of a two-player game.
-    Form_jeux& f = launch(menu, "LabelB4");
+    Form_jeux& f = launchGame(menu, "LabelB4");
     openPanel(f);
     f.Text_chrono->selectAll();
     QTest::keyClick(f.Text_chrono, Qt::Key_Backspace);
@@ -118,7 +109,7 @@ TEST_F(GamePanelJourney, TheGameGoesOnBehindThePanelAndTheNameComesBackAfterARes
     mouseClick(f.Image_retour->widget());
 
     // The first one-player game of the quarter-note series: table 1, 300 seconds.
-    launch(menu, "Label15a");
+    launchGame(menu, "Label15a");
     EXPECT_EQ(f.J1->Caption(), kPlayer + " :");
     mouseClick(f.question->widget());
     ASSERT_TRUE(f.Timer2->Enabled());
@@ -134,7 +125,7 @@ TEST_F(GamePanelJourney, TheGameGoesOnBehindThePanelAndTheNameComesBackAfterARes
     mouseClick(f.Image_retour->widget());
 
     // The two-player game: the box keeps the "300" the one-player game left.
-    launch(menu, "LabelB4");
+    launchGame(menu, "LabelB4");
     ASSERT_EQ(f.Text_chrono->Text(), "300");
     mouseClick(f.question->widget());
     ASSERT_TRUE(f.Timer2->Enabled());

@@ -3,9 +3,12 @@
 // and a screen saved as PNG in $CAD_SHOTS when that is set.
 #pragma once
 
+#include "FormsTestSupport.h"
+#include "forms/Controls.h"
 #include "forms/Form.h"
 #include "games/Form_jeux.h"
 #include "games/GameRules.h"
+#include "menu/Form_choix_rythme.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +74,16 @@ inline void answerGame(Form_jeux& f, int player, int cell)
     }
     EXPECT_EQ(f.cursorCell(player), cell) << "the cursor reaches the asked cell";
     press(f, one ? Qt::Key_Space : Qt::Key_0, mods);
+}
+
+// A game button of the menu, clicked: the games screen comes up for the game.
+inline Form_jeux& launchGame(Form_choix_rythme& menu, const char* button)
+{
+    mouseClick(menu.control<forms::Label>(button).widget());
+    QCoreApplication::processEvents();
+    Form_jeux& f = forms::get<Form_jeux>();
+    EXPECT_TRUE(f.isVisible()) << button << " shows the games screen";
+    return f;
 }
 
 } // namespace cad::testing

@@ -227,15 +227,27 @@ QString HighScoreList::PadName(const QString& name, const forms::ListBox& list)
         font.setPixelSize(list.font().pixelSize());
     const QFontMetricsF metrics(font);
     const qreal target = metrics.horizontalAdvance(reference);
+    // Text measures only up to a U+009C (which a single-byte file can hold):
+    // Qt takes it for the mark between a text's length variants. A name whose
+    // width a space does not change is kept as it is, so that reading back
+    // the table it was written to shows it the same.
+    const qreal width = metrics.horizontalAdvance(name);
+    if (metrics.horizontalAdvance(name + QLatin1Char(' ')) <= width)
+        return name;
     // The spaces the width lacks, counted from one space's width, then made
     // exact by measuring: a long name in a script the font lacks is slow to
     // measure, so it is measured a few times, not once per space.
     const qreal space = metrics.horizontalAdvance(QLatin1Char(' '));
-    const qreal lacking = target - metrics.horizontalAdvance(name);
+    const qreal lacking = target - width;
     const qsizetype estimate = space > 0 && lacking > 0 ? qsizetype(lacking / space) - 1 : 0;
     QString padded = name + QString(std::max<qsizetype>(estimate, 0), QLatin1Char(' '));
-    while (metrics.horizontalAdvance(padded) < target)
+    for (qreal now = metrics.horizontalAdvance(padded); now < target;) {
         padded += QLatin1Char(' ');
+        const qreal wider = metrics.horizontalAdvance(padded);
+        if (wider <= now)
+            break;  // a space that widens nothing would never reach the target
+        now = wider;
+    }
     return padded;
 }
 

@@ -305,6 +305,9 @@ TEST_F(TableTest, ShortLongAndDamagedFilesKeepTheirReadableEntries)
         {"empty", "", {}, true},
         {"a damaged line among good ones", line("A", "500") + "\t\t\tnope\r\n" + line("C", "300"),
          {{"A", "500"}, kEmpty, {"C", "300"}}, true},
+        // Qt measures text only up to a U+009C; padding such a name must still end.
+        {"a name holding byte 0x9C", line(QString(3, QChar(0x9c)), "12"),
+         {{QString(3, QChar(0x9c)), QStringLiteral("12")}}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -324,6 +327,8 @@ TEST_F(TableTest, ShortLongAndDamagedFilesKeepTheirReadableEntries)
         EXPECT_EQ(std::filesystem::exists(bak), c.damaged);
         if (c.damaged)
             EXPECT_EQ(readBytes(bak), c.bytes);
+        const std::vector<QString> shown = rows();
+        EXPECT_EQ(readAgain(), shown) << "the table written reads back as it was shown";
     }
 }
 

@@ -1,6 +1,8 @@
 #include "audio/Wav.h"
 #include "audio/Source.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -33,7 +35,8 @@ float readSample(const uint8_t* p, uint16_t format, int bits)
         }
         double d;
         std::memcpy(&d, p, 8);
-        return std::isfinite(d) ? float(d) : 0.0f;
+        // A double beyond the float range would become infinite.
+        return std::isfinite(d) ? float(std::clamp(d, double(-FLT_MAX), double(FLT_MAX))) : 0.0f;
     }
     switch (bits) {
     case 8: return (float(p[0]) - 128.0f) / 128.0f;

@@ -181,6 +181,23 @@ TEST(WavDecodeErrors, TruncatedDataKeepsWholeFrames)
     EXPECT_EQ(sound->frames(), 400u);
 }
 
+// 64-bit float samples beyond what a float holds stay finite, resampled or not.
+TEST(WavDecode, HugeDoubleSamplesStayFinite)
+{
+    for (const int rate : {44100, 22050}) {
+        SCOPED_TRACE(rate);
+        auto bytes = makeWav({"", 3, 0, 64, 2, rate}, 0.01);
+        const double huge[] = {1e300, -1e300, 1e300, -1e300};  // the first two frames
+        std::memcpy(bytes.data() + 56, huge, sizeof huge);
+        auto sound = decodeWav(bytes);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->samples[0], 3.40282347e+38f);
+        EXPECT_EQ(sound->samples[1], -3.40282347e+38f);
+        for (float v : sound->samples)
+            ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST(WavDecode, TheLowestRateAndALongFileStayBounded)
 {
     // 8000 frames per second is accepted and resampled.

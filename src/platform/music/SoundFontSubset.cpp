@@ -202,6 +202,8 @@ std::optional<std::vector<KeptZone>> keptZones(const Tables& tb, const Level& l,
         }
         if (*z.target >= targets)
             return std::nullopt;
+        if (z.lo > z.hi)
+            continue;  // a key range that runs backwards: FluidSynth plays the zone on no key
         std::set<int> covered(keys.lower_bound(z.lo), keys.upper_bound(z.hi));
         if (covered.empty())
             continue;

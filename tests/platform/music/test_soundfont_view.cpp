@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <map>
 
@@ -202,54 +203,82 @@ TEST(SoundFontView, HoldsOnlyThePresetsAskedForAndOfEachTheZonesOfItsKeys)
     SoundFontSubset::forgetView(name);
 }
 
-// Zones the format says little about, read as FluidSynth reads them: a zone whose
-// first generator is a second sample (FluidSynth plays the first it meets) sounds in
-// the view as in the whole file, on every key of the piano.
-TEST(SoundFontView, AZoneWithTwoSamplesSoundsAsInTheWholeFile)
+// Zones the format says little about, read as FluidSynth reads them, each made in
+// one zone of the piano's instrument: the view sounds as the whole file on every
+// key of the piano.
+// - a zone whose first generator is a second sample (FluidSynth plays the first it
+//   meets);
+// - a zone whose key range runs backwards (FluidSynth plays it on no key).
+TEST(SoundFontView, OddZonesSoundAsInTheWholeFile)
 {
-    std::string b = readAll(kTim);
-    const PresetTables t = presetTables(b);
-    const auto [phdr, phdrSize] = t.table.at("phdr");
-    const size_t pbag = t.table.at("pbag").first, pgen = t.table.at("pgen").first;
-    const size_t inst = t.table.at("inst").first, ibag = t.table.at("ibag").first, igen = t.table.at("igen").first;
-    const uint32_t samples = t.table.at("shdr").second / 46 - 1;
-    // The piano's first zone's instrument, and that instrument's first zone that
-    // ends with a sample after other generators.
-    size_t piano = 0;
-    while (piano < phdrSize / 38 && !(at16(b, phdr + 38 * piano + 20) == 0 && at16(b, phdr + 38 * piano + 22) == 0))
-        ++piano;
-    const size_t firstGen = at16(b, pbag + 4 * at16(b, phdr + 38 * piano + 24));
-    ASSERT_EQ(at16(b, pgen + 4 * firstGen), 41);
-    const uint16_t instrument = at16(b, pgen + 4 * firstGen + 2);
-    bool changed = false;
-    for (size_t z = at16(b, inst + 22 * instrument + 20); z < at16(b, inst + 22 * (instrument + 1) + 20) && !changed;
-         ++z) {
-        const size_t g0 = at16(b, ibag + 4 * z), g1 = at16(b, ibag + 4 * (z + 1));
-        if (g1 - g0 >= 2 && at16(b, igen + 4 * (g1 - 1)) == 53) {
-            put16(b, igen + 4 * g0, 53);
-            put16(b, igen + 4 * g0 + 2, (at16(b, igen + 4 * (g1 - 1) + 2) + 7) % samples);
-            changed = true;
+    // Changes zone [g0, g1) of the instrument generators at `igen`; false when
+    // the zone is not one the case can change.
+    using Change = std::function<bool(std::string& b, size_t igen, size_t g0, size_t g1, uint32_t samples)>;
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"a second sample first",
+         [](std::string& b, size_t igen, size_t g0, size_t g1, uint32_t samples) {
+             if (g1 - g0 < 2 || at16(b, igen + 4 * (g1 - 1)) != 53)
+                 return false;
+             put16(b, igen + 4 * g0, 53);
+             put16(b, igen + 4 * g0 + 2, (at16(b, igen + 4 * (g1 - 1) + 2) + 7) % samples);
+             return true;
+         }},
+        {"a key range that runs backwards",
+         [](std::string& b, size_t igen, size_t g0, size_t, uint32_t) {
+             const size_t lo = igen + 4 * g0 + 2, hi = lo + 1;
+             if (at16(b, igen + 4 * g0) != 43 || uint8_t(b[lo]) >= uint8_t(b[hi]))
+                 return false;
+             std::swap(b[lo], b[hi]);
+             return true;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string b = readAll(kTim);
+        const PresetTables t = presetTables(b);
+        const auto [phdr, phdrSize] = t.table.at("phdr");
+        const size_t pbag = t.table.at("pbag").first, pgen = t.table.at("pgen").first;
+        const size_t inst = t.table.at("inst").first, ibag = t.table.at("ibag").first, igen = t.table.at("igen").first;
+        const uint32_t samples = t.table.at("shdr").second / 46 - 1;
+        // The piano's first zone's instrument, and the first of its zones the case changes.
+        size_t piano = 0;
+        while (piano < phdrSize / 38 &&
+               !(at16(b, phdr + 38 * piano + 20) == 0 && at16(b, phdr + 38 * piano + 22) == 0))
+            ++piano;
+        const size_t firstGen = at16(b, pbag + 4 * at16(b, phdr + 38 * piano + 24));
+        ASSERT_EQ(at16(b, pgen + 4 * firstGen), 41);
+        const uint16_t instrument = at16(b, pgen + 4 * firstGen + 2);
+        bool changed = false;
+        for (size_t z = at16(b, inst + 22 * instrument + 20);
+             z < at16(b, inst + 22 * (instrument + 1) + 20) && !changed; ++z)
+            changed = c.change(b, igen, at16(b, ibag + 4 * z), at16(b, ibag + 4 * (z + 1)), samples);
+        ASSERT_TRUE(changed);
+        const std::string path = writeTemp("oddzone.sf2", b);
+        auto file = SoundFontSubset::open(path);
+        ASSERT_TRUE(file);
+        Synth whole, viewed;
+        const int wholeFont = fluid_synth_sfload(whole.synth, path.c_str(), 0);
+        ASSERT_NE(wholeFont, FLUID_FAILED);
+        std::vector<SoundFontVoice> voices;
+        for (int key = 21; key <= 108; key += 3)
+            voices.push_back({0, 0, key});
+        std::string name;
+        const int viewFont = loadView(viewed, *file, voices, name);
+        ASSERT_NE(viewFont, FLUID_FAILED);
+        float loudest = 0;
+        for (const SoundFontVoice& v : voices) {
+            SCOPED_TRACE(testing::Message() << "key " << v.key);
+            const auto expected = whole.play(wholeFont, 0, 0, v.key);
+            EXPECT_EQ(viewed.play(viewFont, 0, 0, v.key), expected);
+            loudest = std::max(loudest, peak(expected));
         }
+        EXPECT_GT(loudest, 0.01f) << "the piano still sounds";
+        SoundFontSubset::forgetView(name);
+        std::filesystem::remove(path);
     }
-    ASSERT_TRUE(changed);
-    const std::string path = writeTemp("twosamples.sf2", b);
-    auto file = SoundFontSubset::open(path);
-    ASSERT_TRUE(file);
-    Synth whole, viewed;
-    const int wholeFont = fluid_synth_sfload(whole.synth, path.c_str(), 0);
-    ASSERT_NE(wholeFont, FLUID_FAILED);
-    std::vector<SoundFontVoice> voices;
-    for (int key = 21; key <= 108; key += 3)
-        voices.push_back({0, 0, key});
-    std::string name;
-    const int viewFont = loadView(viewed, *file, voices, name);
-    ASSERT_NE(viewFont, FLUID_FAILED);
-    for (const SoundFontVoice& v : voices) {
-        SCOPED_TRACE(testing::Message() << "key " << v.key);
-        EXPECT_EQ(viewed.play(viewFont, 0, 0, v.key), whole.play(wholeFont, 0, 0, v.key));
-    }
-    SoundFontSubset::forgetView(name);
-    std::filesystem::remove(path);
 }
 
 // A file FluidSynth reads but whose tables this program does not take apart (here

@@ -7,8 +7,8 @@
 // brings another of the game's own screens forward); after Alt+F4 the screen
 // its way out leads to is on top; and
 // never more than one exercise or game is loaded (shown, running or paused).
+#include "DesktopJourney.h"
 #include "JourneyPlay.h"
-#include "JourneySupport.h"
 
 #include "exercise/Form_resultat.h"
 #include "exercise/Form_rythme.h"
@@ -18,62 +18,18 @@
 #include "listen/Form_ecouter.h"
 #include "menu/Form_choix_rythme.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QTest>
-#include <QThread>
-
 using namespace cad::forms;
 using namespace cad::testing;
 
 namespace {
 
-// Runs a desktop tool and returns what it printed (empty when it failed).
-QString tool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
-}
-
-// The window manager's list of windows, bottom to top, and its active window.
-std::vector<WId> stacking()
-{
-    std::vector<WId> out;
-    const QString line = tool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-    const auto hash = line.indexOf('#');
-    if (hash < 0)
-        return out;
-    for (const QString& id : line.mid(hash + 1).split(',', Qt::SkipEmptyParts))
-        out.push_back(WId(id.trimmed().toULongLong(nullptr, 16)));
-    return out;
-}
-
-WId activeWindow()
-{
-    const QString line = tool("xprop", {"-root", "_NET_ACTIVE_WINDOW"});
-    const auto hash = line.indexOf('#');
-    return hash < 0 ? 0 : WId(line.mid(hash + 1).split(',').first().trimmed().toULongLong(nullptr, 16));
-}
-
-// The loaded screen a window belongs to, or its name.
-QString screenOf(WId id)
-{
-    for (Form* f : loadedForms())
-        if (f->isVisible() && f->winId() == id)
-            return f->Name();
-    return QStringLiteral("window 0x%1").arg(qulonglong(id), 0, 16);
-}
-
-class OneApplicationJourney : public JourneyTest {
+class OneApplicationJourney : public DesktopJourneyTest {
 protected:
     void SetUp() override
     {
-        JourneyTest::SetUp();
-        if (QGuiApplication::platformName() != "xcb" || tool("xdotool", {"version"}).isEmpty())
-            GTEST_SKIP() << "needs an X server with a window manager and xdotool";
+        DesktopJourneyTest::SetUp();
+        if (IsSkipped())
+            return;
         const auto previous = modalObserver();
         setModalObserver([this, previous](Form& shown) {
             if (dynamic_cast<Form_resultat*>(&shown) || dynamic_cast<Form_score*>(&shown) ||
@@ -84,44 +40,6 @@ protected:
             }
             previous(shown);
         });
-    }
-
-    // Lets the program handle its events until `done` holds or 15 s pass.
-    static bool waitFor(const std::function<bool()>& done)
-    {
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            if (done())
-                return true;
-            QThread::msleep(20);
-        }
-        return false;
-    }
-
-    // The screen is on top of the window manager's stack (and active).
-    bool onTop(Form& f, bool active = false)
-    {
-        return waitFor([&] {
-            if (!f.isLoaded() || !f.isVisible())
-                return false;
-            const auto stack = stacking();
-            return !stack.empty() && stack.back() == f.winId() && (!active || activeWindow() == f.winId());
-        });
-    }
-    // The screen made the active one, as a click on it does.
-    void activate(Form& f)
-    {
-        QProcess p;
-        p.start("xdotool", {"windowactivate", "--sync", QString::number(f.winId())});
-        p.waitForFinished(20000);
-        EXPECT_TRUE(onTop(f, true)) << "activated, " << whatIsOnTop();
-    }
-    std::string whatIsOnTop()
-    {
-        const auto stack = stacking();
-        return "on top: " + (stack.empty() ? QString("nothing") : screenOf(stack.back())).toStdString() +
-               ", active: " + screenOf(activeWindow()).toStdString();
     }
 
     // Never more than one exercise or game loaded: shown, running or paused.
@@ -140,14 +58,6 @@ protected:
             count(g, g.Timer2, g.Picture_option);
         }
         return n;
-    }
-
-    static void key(const char* keys)
-    {
-        QProcess p;
-        p.start("xdotool", {"key", "--clearmodifiers", keys});
-        EXPECT_TRUE(p.waitForFinished(20000) && p.exitCode() == 0) << "xdotool key " << keys;
-        QCoreApplication::processEvents();
     }
 
     // Alt+Tab on a screen keeps it on top; Alt+F4 runs its way out, after
@@ -180,8 +90,6 @@ protected:
         altTab(f);
         altF4(f, next);
     }
-
-    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
     std::vector<QString> modalSeen;
     Form* afterModal = nullptr;  // the screen on top once a modal screen is left

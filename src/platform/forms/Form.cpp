@@ -130,7 +130,18 @@ void activateScreenBelow(Form* form)
         if (usable(*it))
             next = *it;
     if (next)
-        next->activateWindow();
+        cad::shell::bringForward(next->windowHandle());
+}
+
+// The screen that is to have the keyboard: the one shown last that is still
+// shown, the backdrop apart.
+Form* topScreen()
+{
+    auto& order = shownOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (Form* f = *it; f && f->isLoaded() && f->isVisible() && !isRoot(f))
+            return f;
+    return nullptr;
 }
 
 void installKeyRouter()
@@ -140,6 +151,13 @@ void installKeyRouter()
         router = new KeyRouter;
         router->setParent(qApp);
         qApp->installEventFilter(router);
+        // The backdrop takes no focus. The window manager offers it the
+        // focus when the window switcher brings the program back, or when
+        // the window that had the focus went away: the screen on top takes it.
+        cad::shell::setFocusOfferHandler([](QWindow*) {
+            if (Form* top = topScreen())
+                cad::shell::bringForward(top->windowHandle());
+        });
     }
 }
 

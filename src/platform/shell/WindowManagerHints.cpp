@@ -1,11 +1,14 @@
 #include "shell/WindowManagerHints.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <iterator>
@@ -64,7 +67,98 @@ void setSkipStates(Display* dpy, Window w, bool skip, bool mapped)
                         int(atoms.size()));
 }
 
+// Whether a window manager that takes _NET_ACTIVE_WINDOW requests runs.
+bool windowManagerRuns(Display* dpy)
+{
+    const Atom check = XInternAtom(dpy, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(dpy, DefaultRootWindow(dpy), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       data && type == XA_WINDOW && count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+std::function<void(QWindow*)>& focusOfferHandler()
+{
+    static std::function<void(QWindow*)> handler;
+    return handler;
+}
+
+// Watches the window manager's WM_TAKE_FOCUS messages to windows that take no
+// focus themselves; the toolkit passes those on only to a modal window.
+class FocusOfferFilter : public QAbstractNativeEventFilter {
+public:
+    explicit FocusOfferFilter(Display* dpy)
+        : protocols_(XInternAtom(dpy, "WM_PROTOCOLS", False)), takeFocus_(XInternAtom(dpy, "WM_TAKE_FOCUS", False))
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* m = static_cast<const xcb_client_message_event_t*>(message);
+        if (m->format != 32 || m->type != protocols_ || m->data.data32[0] != takeFocus_)
+            return false;
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            if (w->handle() && xcb_window_t(w->winId()) == m->window && (w->flags() & Qt::WindowDoesNotAcceptFocus)) {
+                QPointer<QWindow> offered(w);
+                QMetaObject::invokeMethod(qGuiApp, [offered] {
+                    if (offered && focusOfferHandler())
+                        focusOfferHandler()(offered);
+                }, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t protocols_;
+    xcb_atom_t takeFocus_;
+};
+
 }  // namespace
+
+void setFocusOfferHandler(std::function<void(QWindow* offered)> handler)
+{
+    focusOfferHandler() = std::move(handler);
+    static FocusOfferFilter* filter = nullptr;
+    if (filter || !focusOfferHandler())
+        return;
+    if (Display* dpy = x11Display()) {
+        filter = new FocusOfferFilter(dpy);
+        qGuiApp->installNativeEventFilter(filter);
+    }
+}
+
+void bringForward(QWindow* window)
+{
+    if (!window)
+        return;
+    Display* dpy = x11Display();
+    if (!dpy || !windowManagerRuns(dpy)) {
+        window->requestActivate();
+        return;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = Window(window->winId());
+    e.xclient.message_type = XInternAtom(dpy, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;  // on the user's behalf
+    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[2] = 0;
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy);
+}
 
 void setWindowOpener(QWindow* window, QWindow* opener)
 {

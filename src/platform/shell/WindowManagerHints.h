@@ -5,6 +5,8 @@
 // root of the program's windows is listed. On X11 only; nothing elsewhere.
 #pragma once
 
+#include <functional>
+
 class QWindow;
 
 namespace cad::shell {
@@ -13,5 +15,20 @@ namespace cad::shell {
 // none, a window of its own), and that it is to be listed only when it has no
 // opener. Works on a window not yet shown as on one that is shown.
 void setWindowOpener(QWindow* window, QWindow* opener);
+
+// Asks the window manager to bring `window` forward and give it the focus, on
+// the user's behalf: the program asks this only as the result of the user's
+// own action (a screen the user closed leaves to the screen below), which a
+// window manager's focus-stealing prevention would otherwise refuse for a
+// moment after the user's last key or click. Without a window manager the
+// toolkit's own activation.
+void bringForward(QWindow* window);
+
+// Runs `handler` (on the event loop, after the event) each time the window
+// manager offers the focus to one of the program's windows that takes none
+// itself (WM_TAKE_FOCUS: the window switcher chose it, or the window that had
+// the focus went away), so that the program can pass it on to the window that
+// is to have it. One handler for the program; an empty one removes it. X11 only.
+void setFocusOfferHandler(std::function<void(QWindow* offered)> handler);
 
 }  // namespace cad::shell

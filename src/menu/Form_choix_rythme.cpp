@@ -17,6 +17,12 @@
 #include "startup/ResPicture.h"
 #include "startup/SharedPicture.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #ifndef CADENCELLO_WEB_ADDRESS
 #define CADENCELLO_WEB_ADDRESS "https://cadencello.example.org/"
 #endif
@@ -58,9 +64,10 @@ const ControlRow kLayout[] = {
      .flags = kHeading},
     {.kind = Kind::Label, .name = "Label_binaire3b", .left = 840, .top = 4680, .width = 1935, .height = 495,
      .caption = "Mesures binaires : 2/2, 3/2, 4/2", .font = kHeadingFont, .foreColor = kBlack, .flags = kHeading},
-    // Two lines high (up to the half-note buttons) so that a long heading wraps
-    // whole; the other headings are widened within their panels.
-    {.kind = Kind::Label, .name = "Label_ternaire3", .left = 780, .top = 5775, .width = 2115, .height = 465,
+    // One line high at its place; a caption that needs two lines takes the room
+    // above (kTernaryHeadingTwoLinesTop). The other long headings are widened
+    // within their panels.
+    {.kind = Kind::Label, .name = "Label_ternaire3", .left = 780, .top = 5940, .width = 2115, .height = 255,
      .caption = "Mesures ternaires : 6/8", .font = kHeadingFont, .foreColor = kBlack, .flags = kHeading},
 
     // Commands.
@@ -143,6 +150,24 @@ const ControlRow kLayout[] = {
      .toolTip = "Tempo"},
     {.kind = Kind::Image, .name = "Image_score", .left = 14100, .top = 4200, .width = 510, .height = 1200},
 };
+
+// The 6/8 heading of the level panel when its caption needs two lines at its
+// width (German, Spanish and Portuguese today): two lines high, from the last
+// row of half-note buttons (5520 + 255) down to the 6/8 buttons (6240), so
+// that the caption is shown whole. Left and width stay those of its row.
+constexpr int kTernaryHeadingTwoLinesTop = 5775;
+constexpr int kTernaryHeadingTwoLinesHeight = 465;
+
+// Whether a label's caption fits its text rectangle, wrapped at word
+// boundaries as the label draws it.
+bool fitsWhole(const Label& label)
+{
+    const QRect room = label.textRect();
+    const QRect need = QFontMetrics(label.widget()->font())
+                           .boundingRect(QRect(0, 0, room.width(), 100000),
+                                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, label.Caption());
+    return need.width() <= room.width() && need.height() <= room.height();
+}
 
 // The design pictures and which controls carry the hand pointer.
 struct DesignPicture {
@@ -387,4 +412,16 @@ void Form_choix_rythme::copyTexts()
     Text_nom3->setText(table.text("nom_du_joueur") + QStringLiteral(" 2"));
     Label_version->setCaption(table.text("Label_version") + QStringLiteral(" - ") + table.text("Label_copyright"));
     Image_quitter->setToolTipText(table.text("quitter"));
+    placeTernaryHeading();
+}
+
+void Form_choix_rythme::placeTernaryHeading()
+{
+    Label& heading = control<Label>("Label_ternaire3");
+    const auto design = std::find_if(std::begin(kLayout), std::end(kLayout), [](const ControlRow& row) {
+        return std::string_view(row.name) == "Label_ternaire3";
+    });
+    heading.Move(design->left, design->top, design->width, design->height);
+    if (!fitsWhole(heading))
+        heading.Move(design->left, kTernaryHeadingTwoLinesTop, design->width, kTernaryHeadingTwoLinesHeight);
 }

@@ -81,6 +81,9 @@ public:
 
 private:
     void copyTexts();
+    // The 6/8 heading of the level panel at its place, one line high, or two
+    // lines high over the room above when its caption needs two lines there.
+    void placeTernaryHeading();
     // The games screen reads the launch key and the instrument demo gate here.
     static void wireGamesScreen();
     void loadBackground();

@@ -29,7 +29,7 @@ const Place kPlaces[] = {
     {"Label_niveaux_progressifs", 360, 1200, 2955, 315},
     {"Label_binaire3a", 900, 1560, 1935, 495},
     {"Label_binaire3b", 840, 4680, 1935, 495},
-    {"Label_ternaire3", 780, 5775, 2115, 465},  // two lines high, for the languages whose heading wraps
+    {"Label_ternaire3", 780, 5940, 2115, 255},  // in French; the other languages below
     {"Image_retour", 360, 7560, 600, 480},
     {"Image_ecoute", 1260, 7560, 480, 480},
     {"Label_aide", 1800, 7500, 555, 615},
@@ -105,9 +105,53 @@ void expectButton(const Label& b, QRect where, const QString& caption)
     EXPECT_TRUE(b.Visible());
 }
 
+// The 6/8 heading of the level panel, by language (the flag's place on the
+// player screen): at its design place (top 5940, 255 high) where its caption fits one line
+// there; two lines high, in the room above between the half-note buttons and
+// the 6/8 buttons, where it needs two.
+struct HeadingPlace {
+    int flag;
+    const char* language;
+    const char* captionStart;  // the language's caption begins so
+    int top, height;           // twips; Left 780 and Width 2115 in every language
+};
+const HeadingPlace kTernaryHeading[] = {
+    {0, "French", "Mesures ternaires", 5940, 255},
+    {1, "English", "Triple times", 5940, 255},
+    {2, "Spanish", "Compases compuestos", 5775, 465},
+    {3, "Portuguese", "Compassos compostos", 5775, 465},
+    {4, "Italian", "Tempi composti", 5940, 255},
+    {5, "German", "Zusammen", 5775, 465},
+};
+
 } // namespace
 
 class MenuLayout : public MenuTest {};
+
+TEST_F(MenuLayout, TheSixEightHeadingStandsAtItsPlaceWhereItsCaptionFitsOneLine)
+{
+    start();
+    create("Léa");
+    for (const HeadingPlace& h : kTernaryHeading) {
+        SCOPED_TRACE(h.language);
+        // The language chosen with its flag on the player screen, then "Suivant".
+        mouseClick(&get<Form_joueurs>().control<Image>(Form_joueurs::flagName(h.flag)));
+        Form_choix_rythme& menu = enter("Léa");
+        ASSERT_TRUE(menu.isVisible());
+        const Label& heading = menu.control<Label>("Label_ternaire3");
+        EXPECT_TRUE(heading.Caption().startsWith(QString::fromUtf8(h.captionStart))) << heading.Caption().toStdString();
+        EXPECT_EQ(std::tuple(heading.Left(), heading.Top(), heading.Width(), heading.Height()),
+                  std::tuple(780, h.top, 2115, h.height));
+        EXPECT_EQ(heading.widget()->geometry(), px(780, h.top, 2115, h.height));
+        // It covers none of the level buttons above and below it.
+        for (const auto& row : cad::levels::levelRows()) {
+            const QRect button = menu.control<Label>(row.button).widget()->geometry();
+            EXPECT_FALSE(heading.widget()->geometry().intersects(button)) << row.button.toStdString();
+        }
+        menu.Image_retour_Click();
+        flushDeletes();
+    }
+}
 
 TEST_F(MenuLayout, FreeStandingControlsAndPanelsAreAtTheirPlaces)
 {

@@ -99,11 +99,10 @@ void launchGame(const GameButton& row, const GameMenu& menu, const std::function
     for (int cell = 1; cell <= kCellCount; ++cell)  // the listen-again frame last
         games.frame(2, cell % kCellCount).setVisible(two);
     games.Label_joueur2->setVisible(two);
-    if (two) {
-        // The countdown of a game left earlier goes back to the duration, so
-        // nothing can start it again.
-        games.Label_timer->setCaption(games.durationText());
-    } else {
+    // Two players: no duration is written; the countdown of a game left
+    // earlier stays shown until the start (the options panel resumes only a
+    // clock its own opening paused, so nothing starts it again).
+    if (!two) {
         games.J2->setVisible(false);
         games.Label_scoreB->setVisible(false);
         games.Text_chrono->setText(kFixedDuration);

@@ -138,9 +138,9 @@ TEST_F(GameLauncher, EachOfTheTwentyEightButtonsLaunchesItsGame)
         EXPECT_EQ(f.Label_joueur2->Visible(), r.two);
         EXPECT_EQ(f.J2->Visible(), r.two);
         EXPECT_EQ(f.Label_scoreB->Visible(), r.two);
-        // One player: a fixed 300 seconds; two: the box as it was, the countdown at it.
+        // One player: a fixed 300 seconds; two: the box and the countdown as they were.
         EXPECT_EQ(f.Text_chrono->Text(), r.two ? "120" : "300");
-        EXPECT_EQ(f.Label_timer->Caption(), r.two ? "120" : "300");
+        EXPECT_EQ(f.Label_timer->Caption(), r.two ? "57" : "300");
         EXPECT_EQ(f.Text_chrono->Enabled(), r.two);
         EXPECT_EQ(f.UpDown_chrono->Enabled(), r.two);
         EXPECT_EQ(f.J1->Caption(), "Alice :");
@@ -437,26 +437,55 @@ TEST_F(GameLauncher, EachLayoutOpensTheDemoGateAndSendsTheTempoOfTheKeyLast)
 
 // ---- What earlier games leave ---------------------------------------------------
 
-TEST_F(GameLauncher, ATwoPlayerLaunchPutsAStaleCountdownBackToTheDuration)
+// A two-player launch leaves the countdown as it is, so a game left mid-way
+// shows its countdown until the next start; a one-player launch writes "300". Nothing starts the left game's clock again,
+// not even the options panel opened and closed before the start.
+TEST_F(GameLauncher, ATwoPlayerLaunchLeavesAStaleCountdownAsItWas)
 {
+    const struct {
+        const char* button;
+        const char* countdown;  // right after the launch
+        const char* duration;   // the duration box after the launch
+    } rows[] = {
+        {"LabelT5", "17", "90"},  {"LabelB4", "17", "90"},   {"Label46b", "17", "90"},
+        {"LabelT1", "300", "300"}, {"Label15a", "300", "300"},
+    };
     auto& f = screen();
-    click("LabelT4");
-    f.Text_chrono->setText("90");
-    start();
-    seconds(20);
-    ASSERT_EQ(f.Label_timer->Caption(), "70");
-    f.Image_retour_Click();  // left mid-game: the countdown stays at 70
-    click("LabelT5");
-    EXPECT_EQ(f.Label_timer->Caption(), "90");
-    // Opening and closing the options panel then starts no clock; the duration
-    // box keeps the duration of the game, which the countdown then shows (the
-    // record's own duration is another one).
-    ASSERT_EQ(record["chrono"], "120");
-    f.Label_option_Click();
-    f.Image_cacher_options_Click();
-    EXPECT_FALSE(f.Timer2->Enabled());
-    EXPECT_EQ(f.Text_chrono->Text(), "90");
-    EXPECT_EQ(f.Label_timer->Caption(), "90");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.button);
+        // A two-player game of 90 seconds, left with 17 seconds to go.
+        click("LabelT4");
+        f.Text_chrono->setText("90");
+        start();
+        seconds(73);
+        ASSERT_EQ(f.Label_timer->Caption(), "17");
+        f.Image_retour_Click();
+        ASSERT_FALSE(f.Timer2->Enabled());
+
+        click(r.button);
+        EXPECT_EQ(f.Label_timer->Caption(), r.countdown);
+        EXPECT_EQ(f.Text_chrono->Text(), r.duration);
+        EXPECT_FALSE(f.Timer2->Enabled());
+        seconds(5);
+        EXPECT_EQ(f.Label_timer->Caption(), r.countdown) << "the left game's clock does not run";
+
+        // The options panel opened and closed: its opening paused no clock, so
+        // its closing starts none; the countdown then shows the duration box.
+        f.Label_option_Click();
+        EXPECT_FALSE(f.optionsPanel().pausedClock());
+        seconds(2);
+        f.Image_cacher_options_Click();
+        EXPECT_FALSE(f.Timer2->Enabled());
+        seconds(5);
+        EXPECT_EQ(f.Label_timer->Caption(), r.duration);
+
+        // The start counts the whole duration down.
+        start();
+        EXPECT_EQ(f.Label_timer->Caption(), r.duration);
+        seconds(1);
+        EXPECT_EQ(f.Label_timer->Caption().toInt(), QString(r.duration).toInt() - 1);
+        f.Label_arret_Click();
+    }
 }
 
 TEST_F(GameLauncher, TheOnePlayerDurationIsNotStoredAsThePlayersOwn)

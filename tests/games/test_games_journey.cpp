@@ -67,6 +67,7 @@ protected:
     {
         mouseClick(f.question->widget());
         ASSERT_TRUE(f.Timer2->Enabled());
+        EXPECT_EQ(f.Label_timer->Caption(), f.Text_chrono->Text()) << "the start counts the whole duration";
         for (int i = 0; i < rights; ++i) {
             const int player = two ? 1 + i % 2 : 1;
             answerGame(f, player, f.Label_question->Caption().toInt());
@@ -103,7 +104,11 @@ TEST_F(GamesJourney, OneGameOfEachSeriesForOneAndForTwoPlayersFromTheMenu)
         Form_jeux& f = get<Form_jeux>();
         ASSERT_TRUE(f.isVisible());
         EXPECT_EQ(menu.Label_NN->Caption(), g.key);
-        EXPECT_EQ(f.Label_timer->Caption(), "300");
+        // One player: the launcher fixes 300 seconds. Two players: it writes
+        // no duration; the countdown of the game before, run out at "0",
+        // stays until the start, and the box keeps the one-player "300".
+        EXPECT_EQ(f.Label_timer->Caption(), g.two ? "0" : "300");
+        EXPECT_EQ(f.Text_chrono->Text(), "300");
         play(f, 8, g.two);
         ASSERT_EQ(endings.size(), 1u) << "the game ends once";
         if (!g.two) {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QValidator>
 #include <cmath>
+#include <limits>
 
 namespace cad::forms {
 
@@ -543,6 +544,10 @@ void ComboBox::setText(const QString& text)
 TextBox::TextBox(QWidget* container, const QString& name) : ControlWidget<QLineEdit>(container, name)
 {
     setFrame(true);
+    // A line edit's own maximum length (32767 by default) would cut text set
+    // from code as well as typed text; MaxLength limits only what is typed
+    // (TypedLengthLimit below), so the line edit's own is lifted.
+    QLineEdit::setMaxLength(std::numeric_limits<int>::max());
     applyPalette();
     connect(this, &QLineEdit::textEdited, this, [this](const QString&) {
         if (!fromCode_ && Change)

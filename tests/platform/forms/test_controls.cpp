@@ -325,6 +325,33 @@ TEST_F(ControlsTest, TextBoxMaxLengthAndPasswordCharacter)
     EXPECT_EQ(t.Text(), "secr12345");
 }
 
+// Text set from code is never cut, however long: a line edit's own limit
+// (32767 characters by default) is not the box's. MaxLength limits only what
+// is typed, and 0 is no limit.
+TEST_F(ControlsTest, TextBoxTextSetFromCodeIsNeverCut)
+{
+    auto& t = c<TextBox>("Text1");
+    get<Panel>().Show();
+    for (int maxLength : {0, 4, 30}) {
+        t.setMaxLength(maxLength);
+        for (qsizetype size : {32767, 32768, 32769, 40000}) {
+            const QString text = QString(size - 2, QChar(0xC9)) + QStringLiteral(" :");
+            t.setText(text);
+            EXPECT_EQ(t.Text().size(), size) << maxLength;
+            EXPECT_TRUE(t.Text() == text) << maxLength << " " << size;
+        }
+    }
+    t.setMaxLength(0);
+    t.setText(QString(32767, QLatin1Char('a')));
+    t.setCursorPosition(int(t.Text().size()));
+    QTest::keyClicks(&t, "bc");
+    EXPECT_EQ(t.Text().size(), 32769) << "no limit on typing either";
+    t.setMaxLength(4);
+    t.setText(QString());
+    QTest::keyClicks(&t, "abcdef");
+    EXPECT_EQ(t.Text(), "abcd") << "what is typed keeps to MaxLength";
+}
+
 TEST_F(ControlsTest, CheckBoxValuesAndClickOnChange)
 {
     auto& k = c<CheckBox>("Check1");

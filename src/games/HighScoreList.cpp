@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace cad::games {
 
@@ -64,8 +65,8 @@ constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 const QString kSeparator = QStringLiteral("\t\t\t");
 
-// A file is read up to this size: 30 entries of the longest name the player
-// screen takes (32767 characters) in UTF-8 are about 3 MB.
+// A file is read up to this size: 30 entries of names of 32767 characters in
+// UTF-8 are about 3 MB.
 constexpr qint64 kReadLimit = qint64(16) << 20;
 
 } // namespace
@@ -131,6 +132,11 @@ QString decodeTableFile(const QByteArray& bytes)
     if (bytes.startsWith(kUtf8Mark))
         return QString::fromUtf8(bytes.mid(3));
     return QString::fromLatin1(bytes);
+}
+
+bool decodesWhole(const QByteArray& bytes)
+{
+    return !bytes.startsWith(kUtf8Mark) || QByteArrayView(bytes).sliced(3).isValidUtf8();
 }
 
 std::optional<int32_t> tableScore(const QString& text)
@@ -267,11 +273,14 @@ void HighScoreList::FillScoreList(forms::ListBox& list)
 
     std::vector<QString> lines;
     bool exists = false;
+    bool wholeText = true;  // no bytes of the file read as U+FFFD
     if (!FilePath.isEmpty()) {
         QFile file(inGameFolder());
         exists = QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly);
         if (exists) {
-            const QString text = decodeTableFile(file.read(kReadLimit));
+            const QByteArray bytes = file.read(kReadLimit);
+            wholeText = decodesWhole(bytes);
+            const QString text = decodeTableFile(bytes);
             for (const QString& line : text.split(QLatin1Char('\n')))
                 lines.push_back(line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line);
             if (text.endsWith(QLatin1Char('\n')) || text.isEmpty())
@@ -280,7 +289,7 @@ void HighScoreList::FillScoreList(forms::ListBox& list)
     }
 
     entries_.clear();
-    damaged_ = exists && lines.size() != size_t(ListCount);
+    damaged_ = exists && (lines.size() != size_t(ListCount) || !wholeText);
     const QString placeholder = PadName(kPlaceholderName, list);
     for (int i = 0; i < ListCount; ++i) {
         std::optional<Entry> read;
@@ -297,10 +306,12 @@ void HighScoreList::FillScoreList(forms::ListBox& list)
         list.AddItem(rowText(i));
     }
 
+    reportedFile_.clear();
     if (!exists && !FilePath.isEmpty()) {
         std::vector<Entry> fresh(size_t(ListCount), Entry{kPlaceholderName, QString::number(kPlaceholderScore),
                                                          kPlaceholderScore});
-        write(inGameFolder(), fileContent(fresh));
+        if (!write(inGameFolder(), fileContent(fresh)))
+            reportedFile_ = inGameFolder();
     }
 }
 
@@ -331,6 +342,16 @@ bool HighScoreList::write(const QString& path, const QByteArray& bytes)
     return false;
 }
 
+bool HighScoreList::writeTable(const QByteArray& bytes, const QString& reported)
+{
+    if (reported != inGameFolder())
+        return write(inGameFolder(), bytes);
+    // The fill has already told the player that this file cannot be saved.
+    std::string error;
+    return writer_(std::filesystem::path(reported.toStdString()),
+                   std::string_view(bytes.constData(), size_t(bytes.size())), &error);
+}
+
 bool HighScoreList::keepDamagedOriginal()
 {
     QFile file(inGameFolder());
@@ -341,6 +362,9 @@ bool HighScoreList::keepDamagedOriginal()
 
 bool HighScoreList::AddHighScore(forms::ListBox& list, const QString& name, int32_t score)
 {
+    // A failed write of the fill before covers this entry's save (one save at
+    // the end of a game, one message); later entries report their own.
+    const QString reported = std::exchange(reportedFile_, QString());
     const int r = FindRank(score);
     if (r < 0)
         return false;
@@ -359,7 +383,7 @@ bool HighScoreList::AddHighScore(forms::ListBox& list, const QString& name, int3
     next.pop_back();
     if (damaged_ && !keepDamagedOriginal())
         return false;
-    if (!write(inGameFolder(), fileContent(next)))
+    if (!writeTable(fileContent(next), reported))
         return false;
     damaged_ = false;
     entries_ = std::move(next);

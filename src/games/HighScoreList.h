@@ -16,10 +16,13 @@
 //
 // Reading keeps every entry it can: a line without the separator or without a
 // whole number after it, and every missing line, count as an empty place (the
-// placeholder entry). Before such a file is first rewritten, its original is
-// kept beside it as "ScoreN.bln.bak". Every write replaces the file whole
-// through the shell's atomic write; a write that fails leaves the file and the
-// rows as they were and shows one message.
+// placeholder entry); a file of the UTF-8 form with bytes that are no UTF-8
+// keeps its entries, those bytes read as U+FFFD. Before such a file is first
+// rewritten, its original is kept beside it as "ScoreN.bln.bak". Every write
+// replaces the file whole through the shell's atomic write; a write that fails
+// leaves the file and the rows as they were and shows one message. A fill that
+// could not make the missing file has shown the message of the entry added
+// next to the same file (one save at the end of a game, one message).
 #pragma once
 
 #include <QString>
@@ -51,6 +54,10 @@ const QString& transcodeAlphabet();
 // character is one, otherwise the UTF-8 mark and UTF-8.
 QByteArray encodeTableFile(const QString& text);
 QString decodeTableFile(const QByteArray& bytes);
+// False when a file of the UTF-8 form holds bytes that are no UTF-8 (a byte
+// that is none, a sequence cut short): decoded, each reads as U+FFFD, so the
+// file is damaged. Single-byte files always decode whole.
+bool decodesWhole(const QByteArray& bytes);
 
 // A name as it may go into a table: without TAB, CR, LF or other control
 // characters, and without surrogates that lack their other half.
@@ -105,6 +112,9 @@ private:
     QString rowText(int index) const;
     QByteArray fileContent(const std::vector<Entry>& entries) const;
     bool write(const QString& path, const QByteArray& bytes);
+    // The table's file; a failure already reported for it (`reported`) is not
+    // reported again.
+    bool writeTable(const QByteArray& bytes, const QString& reported);
     bool keepDamagedOriginal();
     void ensurePath();
     // The table's file in the game folder, whatever the current folder.
@@ -117,6 +127,7 @@ private:
 
     std::vector<Entry> entries_;
     bool damaged_ = false;  // the file read did not hold exactly the table
+    QString reportedFile_;  // the file the fill could not make, its failure shown
     std::function<QString()> launchKey_;
     Writer writer_;
 };

@@ -7,6 +7,9 @@
 #include "engine/MusicEngine.h"
 
 #include <QKeyEvent>
+#include <algorithm>
+#include <memory>
+#include <set>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -472,6 +475,53 @@ TEST_F(FormJeux, TwoPlayersShareTheQuestionAndEveryMarkEndsWithTheCount)
     // Player 1 is not locked out: the next answer counts.
     answer(1, true);
     EXPECT_EQ(f.Label_score->Caption(), "-100");
+}
+
+// In a two-player game player 2 plays from its own boxes, _V2 and
+// _F2; player 1 from _V and _F. The two tick sets that share nothing, so a
+// sound drawn from the other player's boxes shows.
+TEST_F(FormJeux, InATwoPlayerGameEachPlayerHearsOnlyItsOwnTickedSets)
+{
+    auto loaded = std::make_shared<std::vector<QString>>();
+    auto& l = Form_jeux::links();
+    l.sounds = [loaded, tone = l.sounds](const QString& name) {
+        loaded->push_back(name);
+        return tone(name);
+    };
+    auto& f = launch(true);
+    // The sets each player ticks, by kind: right, wrong.
+    const std::vector<int> ticked[2][2] = {{{0, 1, 2, 3}, {4, 5, 6, 7}}, {{4, 5, 6, 7}, {0, 1, 2, 3}}};
+    for (int player : {1, 2})
+        for (bool right : {true, false})
+            for (int set = 0; set < 8; ++set) {
+                const auto& own = ticked[player - 1][right ? 0 : 1];
+                f.control<forms::CheckBox>(QStringLiteral("Check_%1_%2%3")
+                                               .arg(QLatin1String(engine::kSoundSets[size_t(set)]),
+                                                    right ? QStringLiteral("V") : QStringLiteral("F"),
+                                                    player == 2 ? QStringLiteral("2") : QString()))
+                    .setValue(std::count(own.begin(), own.end(), set) ? 1 : 0);
+            }
+    f.Text_chrono->setText("999");
+    start();
+    for (int player : {2, 1}) {
+        for (bool right : {true, false}) {
+            SCOPED_TRACE("player " + std::to_string(player) + (right ? ", right" : ", wrong"));
+            std::set<QString> own;
+            for (int set : ticked[player - 1][right ? 0 : 1])
+                own.insert(QString::fromLatin1(engine::kSoundSets[size_t(set)]) + QLatin1String(right ? "_vrai" : "_faux"));
+            std::set<QString> heard;
+            for (int i = 0; i < 30; ++i) {
+                loaded->clear();
+                answer(player, right);
+                ASSERT_EQ(loaded->size(), 1u);
+                EXPECT_TRUE(own.contains(loaded->front())) << loaded->front().toStdString();
+                heard.insert(loaded->front());
+                seconds(2);
+            }
+            EXPECT_GE(heard.size(), 2u) << "drawn among the player's sets";
+        }
+    }
+    ASSERT_TRUE(endings.empty()) << "the game still runs";
 }
 
 TEST_F(FormJeux, AGameEndsOnceAndHandsItsScoresOn)

@@ -215,6 +215,8 @@ TEST_F(TableTest, EveryNameComesBackFromTheFileAsEntered)
         {"Greek", QString::fromUtf8("Αλέξανδρος Παπαδόπουλος"), false},
         {"Japanese", QString::fromUtf8("山田 太郎"), false},
         {"emoji", QString::fromUtf8("Zoé 🎵🥁"), false},
+        // U+0100, the first character past the single-byte range, is its only such letter.
+        {"U+0100 alone", QString::fromUtf8("Ādams"), false},
         {"the longest", longest, true},
     };
     for (const auto& c : cases) {
@@ -329,6 +331,58 @@ TEST_F(TableTest, ShortLongAndDamagedFilesKeepTheirReadableEntries)
             EXPECT_EQ(readBytes(bak), c.bytes);
         const std::vector<QString> shown = rows();
         EXPECT_EQ(readAgain(), shown) << "the table written reads back as it was shown";
+    }
+}
+
+// A file of the multi-byte form with bytes that are no UTF-8 in a name is
+// damaged: the name reads with U+FFFD in their place, and before the first
+// rewrite (which writes that U+FFFD for good) the original is kept beside it.
+TEST_F(TableTest, AMultiByteFileWithBytesThatAreNoUtf8KeepsItsOriginalBeside)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const QString name = QString::fromUtf8("Łukasz Żółć");  // begins and ends with a character of two bytes
+    const std::string scrambled = Transcode(name).toUtf8().toStdString();
+    ASSERT_EQ(scrambled.substr(0, 2), "\xC5\x81") << "Ł stands for itself";
+    ASSERT_EQ(scrambled.substr(scrambled.size() - 2), "\xC4\x87") << "ć stands for itself";
+    const std::string rest = Transcode(kTabs + QStringLiteral("2500")).toUtf8().toStdString() + "\r\n";
+    const QChar replacement(0xFFFD);
+    const struct {
+        const char* what;
+        std::string first;  // the first of 30 lines
+        QString read;       // its name as the table shows it
+        bool damaged;
+    } cases[] = {
+        {"whole UTF-8", scrambled + rest, name, false},
+        {"a U+FFFD written as UTF-8", Transcode(name + replacement).toUtf8().toStdString() + rest,
+         name + replacement, false},
+        {"an invalid byte inside a name", scrambled.substr(0, 2) + "\xFF" + scrambled.substr(2) + rest,
+         name.left(1) + replacement + name.mid(1), true},
+        {"a lone continuation byte inside a name", scrambled.substr(0, 2) + "\x80" + scrambled.substr(2) + rest,
+         name.left(1) + replacement + name.mid(1), true},
+        {"a sequence cut short at the end of a name", scrambled.substr(0, scrambled.size() - 1) + rest,
+         name.chopped(1) + replacement, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = mark + c.first + placeholders(29);
+        writeBytes(path(), bytes);
+        const auto bak = path().string() + ".bak";
+        std::filesystem::remove(bak);
+        table = HighScoreList{};
+        fill();
+        ASSERT_EQ(list().ListCount(), 30);
+        EXPECT_EQ(rowEntry(list().List(0)), Row(c.read, QStringLiteral("2500")));
+        EXPECT_EQ(rowEntry(list().List(29)), Row(QStringLiteral("*****************"), QStringLiteral("-100")));
+        EXPECT_EQ(file(), bytes) << "reading rewrites nothing";
+
+        ASSERT_TRUE(table.AddHighScore(list(), QStringLiteral("New"), 5000));
+        EXPECT_EQ(rowEntry(list().List(1)), Row(c.read, QStringLiteral("2500")));
+        EXPECT_EQ(std::filesystem::exists(bak), c.damaged);
+        if (c.damaged)
+            EXPECT_EQ(readBytes(bak), bytes) << "the original, byte for byte";
+        const std::vector<QString> shown = rows();
+        EXPECT_EQ(readAgain(), shown) << "the table written reads back as it was shown";
+        EXPECT_TRUE(messages.empty());
     }
 }
 
@@ -492,8 +546,13 @@ TEST_F(TableTest, AFileThatCannotBeReplacedIsReportedAndNotTouched)
     fill();
     EXPECT_EQ(list().ListCount(), 30);
     ASSERT_EQ(messages.size(), 1u) << "the missing file could not be made";
+    // The entry that follows the fill is the same save: its failure was said.
     EXPECT_FALSE(table.AddHighScore(list(), QStringLiteral("Moi"), 50));
-    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages.size(), 1u);
+    // A later entry is a save of its own, and says so.
+    EXPECT_FALSE(table.AddHighScore(list(), QStringLiteral("Toi"), 60));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("Score3.bln")));
     EXPECT_TRUE(std::filesystem::is_directory(path() / "inside"));
     EXPECT_EQ(rowEntry(list().List(0)).second, "-100");
 }

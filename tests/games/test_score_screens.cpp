@@ -224,6 +224,83 @@ TEST_F(ScoreScreensTest, AFailedWriteAtTheEndOfAGameSaysSoOnceAndTheGameGoesOn)
     EXPECT_TRUE(f.Timer2->Enabled()) << "another game starts";
 }
 
+// A folder in the place of the table's file: the fill cannot make the file
+// and the entry cannot save it. One end of a game is one failed save: one
+// message; the next end of a game says so again, once.
+TEST_F(ScoreScreensTest, AFailedSaveAtTheEndOfAGameIsOneMessageEachTime)
+{
+    const std::filesystem::path place = folder.filePath("Score4.bln").toStdString();
+    std::filesystem::create_directory(place);
+    std::filesystem::create_directory(place / "inside");
+    const struct {
+        const char* what;
+        const char* score;
+    } cases[] = {{"a score that ranks", "400"}, {"the next game's", "900"}, {"one that does not rank", "-300"}};
+    size_t before = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        modal.clear();
+        endOneGame(QString::fromLatin1(c.score));
+        EXPECT_EQ(modal, std::vector<QString>{"Form_score"});
+        ASSERT_EQ(messages.size(), before + 1);
+        EXPECT_TRUE(messages.back().contains(QStringLiteral("Score4.bln")));
+        before = messages.size();
+        EXPECT_TRUE(std::filesystem::is_directory(place / "inside"));
+        EXPECT_TRUE(screen().isVisible()) << "the game goes on";
+    }
+}
+
+// The name a game enters is J1's caption, its " :" included, however long:
+// the high-score screen's name box takes it whole from the games screen, and
+// the table shown and the file read back keep it whole.
+TEST_F(ScoreScreensTest, ALongNameEntersTheTableWholeWithItsColon)
+{
+    auto repeat = [](const char* pattern, qsizetype size) {
+        const QString p = QString::fromUtf8(pattern);
+        QString out;
+        while (out.size() < size)
+            out += p;
+        return out.left(size);
+    };
+    const struct {
+        const char* what;
+        QString name;  // as the menu's name box holds it
+    } cases[] = {
+        {"32767 É", QString(32767, QChar(0xC9))},
+        {"whole with its colon at 32767", repeat("Zoé Dupré ", 32765)},
+        {"40000 letters past the single-byte range", repeat("Łukasz Żółć ", 40000)},
+        {"20000 emoji of two halves each", repeat("🥁", 40000)},
+    };
+    int score = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString entered = c.name + QStringLiteral(" :");
+        get<cad::testing::Form_menu_hote>().control<TextBox>("Text_nom1").setText(c.name);
+        modal.clear();
+        rowsAtModal.clear();
+        messages.clear();
+        endOneGame(QString::number(score += 100));
+        ASSERT_EQ(modal, std::vector<QString>{"Form_score"});
+        ASSERT_EQ(rowsAtModal.size(), 30u);
+        EXPECT_TRUE(rowEntry(rowsAtModal[0]) == Row(entered, QString::number(score)))
+            << "shown: " << rowEntry(rowsAtModal[0]).first.size() << " characters of " << entered.size();
+        EXPECT_TRUE(messages.empty());
+
+        // The file read back: its text, and the table the menu shows from it.
+        const QString text = cad::games::decodeTableFile(
+            QByteArray::fromStdString(readBytes(folder.filePath("Score4.bln").toStdString())));
+        const QString first = Transcode(text.left(text.indexOf(QLatin1Char('\r'))));
+        EXPECT_TRUE(rowEntry(QStringLiteral("1. ") + first) == Row(entered, QString::number(score)))
+            << "in the file: " << rowEntry(QStringLiteral("1. ") + first).first.size() << " characters";
+        Form_score& shown = get<Form_score>();
+        shown.Show();
+        ASSERT_EQ(shown.lstScores->ListCount(), 30);
+        EXPECT_TRUE(rowEntry(shown.lstScores->List(0)) == Row(entered, QString::number(score)));
+        shown.Image_cacher_options->Click();
+        flushDeletes();
+    }
+}
+
 // Both screens put the player's theme picture behind them; a word outside the
 // eight themes (exact and case-sensitive) leaves the white background.
 TEST_F(ScoreScreensTest, TheThemeWordChoosesTheBackground)

@@ -1,13 +1,16 @@
 #include "engine/EngineTexts.h"
 
 #include "forms/Runtime.h"
+#include "texts/MessageTexts.h"
 #include "texts/Texts.h"
 
 namespace cad::engine {
 
 TextSource programTexts()
 {
-    return [](const char* key) { return texts::text(key); };
+    return [](const char* key) {
+        return texts::MessageTable::hasKey(key) ? texts::message(key) : texts::text(key);
+    };
 }
 
 void failLoad(const TextSource& texts)

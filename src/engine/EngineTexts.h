@@ -10,7 +10,8 @@ namespace cad::engine {
 
 // The interface text of a key in the current language.
 using TextSource = std::function<QString(const char* key)>;
-// The program's text table.
+// The program's text table, and beside it the messages beyond the interface texts
+// (texts/MessageTexts.h).
 TextSource programTexts();
 
 // A screen's load failed after its music objects were made: shows the text of

@@ -65,14 +65,26 @@ void MusicEngine::report(const char* message, bool anyFailed)
 void MusicEngine::createPerformance()
 {
     std::string error;
-    if (!synth_)
-        synth_ = music::Engine::shared(&error);
+    if (!synth_) {
+        std::string soundFont;
+        synth_ = music::Engine::shared(&error, &soundFont);
+        unloadableSoundFont_ = synth_ ? QString() : QString::fromStdString(soundFont);
+    }
     if (!synth_)
         raise(kErrCannotCreate, "ActiveX component can't create object");
     performance_ = synth_->createPerformance(&error);
     if (!performance_)
         raise(kErrCannotCreate, "ActiveX component can't create object");
     prepareBands();
+}
+
+QString MusicEngine::performanceFailureText() const
+{
+    if (!texts_)
+        return {};
+    if (!synth_ && !unloadableSoundFont_.isEmpty())
+        return texts_("banque_de_sons_illisible").arg(unloadableSoundFont_);
+    return texts_("Label_directx");
 }
 
 bool MusicEngine::loadStyle(const QString& folder)

@@ -96,6 +96,13 @@ public:
     // False when there is no synthesizer to play on (FluidSynth or the SoundFont
     // could not be loaded), once createPerformance has tried.
     bool hasSynth() const { return synth_ != nullptr; }
+    // The SoundFont file that createPerformance could not find or load, empty
+    // when that was not why it found no synthesizer.
+    const QString& unloadableSoundFont() const { return unloadableSoundFont_; }
+    // What a screen says when createPerformance failed: the SoundFont file that
+    // could not be loaded, named in the current language, or else the text of
+    // "Label_directx" (what to install).
+    QString performanceFailureText() const;
     bool hasStyle() const { return style_ != nullptr; }
     const music::MusicStyle* style() const { return style_.get(); }
     int stopIndex() const { return stopIndex_; }
@@ -117,6 +124,7 @@ private:
     std::function<QString()> demoGate_;
     TextSource texts_;
     std::shared_ptr<music::Engine> synth_;
+    QString unloadableSoundFont_;
     std::unique_ptr<music::Performance> performance_;
     std::shared_ptr<const music::MusicStyle> style_;  // shared with the other screens
     // The style the motif table was filled from, and how many slots hold a motif.

@@ -255,7 +255,7 @@ void Form_rythme::Form_Load()
         // No synthesizer to play on (FluidSynth or its SoundFont missing): the
         // text that names them. Either way the failure goes back to the caller.
         if (!music_->hasSynth())
-            MsgBox(cad::texts::text("Label_directx"));
+            MsgBox(music_->performanceFailureText());
         throw;
     }
     // The style from the folder; a missing style fails the motif table below.

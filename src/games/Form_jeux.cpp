@@ -332,7 +332,7 @@ void Form_jeux::Form_Load()
         // No synthesizer to play on (FluidSynth or its SoundFont missing): the
         // text that names them. Either way the failure goes back to the caller.
         if (!engine_->hasSynth())
-            MsgBox(eng::programTexts()("Label_directx"));
+            MsgBox(engine_->performanceFailureText());
         throw;
     }
     engine_->loadStyle(folder);

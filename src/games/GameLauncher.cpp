@@ -4,6 +4,7 @@
 #include "forms/Form.h"
 #include "games/Form_jeux.h"
 #include "startup/ResPicture.h"
+#include "texts/MessageTexts.h"
 
 #include <QDebug>
 
@@ -63,8 +64,7 @@ QImage figurePicture(int figure, QStringList* unreadable)
 
 QString unreadablePicturesMessage(const QStringList& unreadable)
 {
-    return QStringLiteral("Ces images de figures ne peuvent pas être lues ; elles restent blanches : %1")
-        .arg(unreadable.join(QStringLiteral(", ")));
+    return texts::message("images_illisibles").arg(unreadable.join(QStringLiteral(", ")));
 }
 
 void layOutForPlayers(const GameMenu& menu, Form_jeux& games, bool twoPlayers)

@@ -5,6 +5,7 @@
 #include "forms/Runtime.h"
 #include "shell/AtomicFile.h"
 #include "shell/GameFolder.h"
+#include "texts/MessageTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -337,8 +338,7 @@ bool HighScoreList::write(const QString& path, const QByteArray& bytes)
     if (writer_(std::filesystem::path(path.toStdString()), std::string_view(bytes.constData(), size_t(bytes.size())),
                 &error))
         return true;
-    forms::MsgBox(QStringLiteral("The high-score table %1 could not be saved: %2")
-                      .arg(path, QString::fromStdString(error)));
+    forms::MsgBox(texts::message("scores_non_enregistres").arg(path, QString::fromStdString(error)));
     return false;
 }
 
@@ -375,9 +375,7 @@ bool HighScoreList::AddHighScore(forms::ListBox& list, const QString& name, int3
     // out of the name, and the player is told.
     const QString kept = cleanName(name);
     if (kept != name)
-        forms::MsgBox(QStringLiteral("The name \"%1\" holds characters that a high-score table cannot keep; "
-                                     "it is entered as \"%2\".")
-                          .arg(name, kept));
+        forms::MsgBox(texts::message("nom_nettoye").arg(name, kept));
     std::vector<Entry> next = entries_;
     next.insert(next.begin() + r, Entry{PadName(kept, list), QString::number(score), score});
     next.pop_back();

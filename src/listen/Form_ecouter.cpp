@@ -211,8 +211,9 @@ void Form_ecouter::startMusic()
         music_->createPerformance();
     } catch (const std::exception&) {
         // No music on this screen: said once, then every music step is silent.
+        const QString text = music_->performanceFailureText();
         music_ = engine(ErrorPolicy::Silent);
-        MsgBox(cad::texts::text("Label_directx"));
+        MsgBox(text);
     }
     music_->loadStyleInFolder(cad::shell::gameFolder());
     for (auto step : {&MusicEngine::fillMotifTable, &MusicEngine::ListeBands}) {

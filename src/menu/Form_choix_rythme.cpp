@@ -16,6 +16,7 @@
 #include "startup/ProgramFile.h"
 #include "startup/ResPicture.h"
 #include "startup/SharedPicture.h"
+#include "texts/MessageTexts.h"
 
 #include <QFontMetrics>
 
@@ -391,7 +392,7 @@ void Form_choix_rythme::loadBackground()
     } catch (const RuntimeError& e) {
         // The menu cannot be shown without its background: say what is
         // missing; the error then ends the load, which discards the menu.
-        MsgBox(QStringLiteral("Le fond d'écran « %1 » du menu est introuvable dans %2.\n\n%3")
+        MsgBox(cad::texts::message("fond_menu_introuvable")
                    .arg(theme, cad::startup::programFile(), e.description()));
         throw;
     }

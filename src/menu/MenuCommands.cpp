@@ -18,6 +18,7 @@
 #include "startup/Form_password.h"
 #include "startup/Form_traduction.h"
 #include "shell/GameFolder.h"
+#include "texts/MessageTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -125,7 +126,7 @@ void Form_choix_rythme::Label_aide_Click()
 {
     const QString path = cad::shell::gameFilePath(QString::fromLatin1(kHelpFile));
     if (!QFileInfo(path).isFile()) {
-        MsgBox(QStringLiteral("Le fichier d'aide est introuvable : %1").arg(path));
+        MsgBox(cad::texts::message("aide_introuvable").arg(path));
         return;
     }
     cad::shell::openDocument(path);

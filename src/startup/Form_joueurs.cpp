@@ -12,6 +12,7 @@
 #include "startup/Form_traduction.h"
 #include "startup/LanguageFile.h"
 #include "startup/PasswordHash.h"
+#include "startup/PlayerDatabase.h"
 #include "shell/GameFolder.h"
 
 using namespace cad::forms;
@@ -142,7 +143,7 @@ void Form_joueurs::Form_Load()
 
     Data1.bind({"password", [this] { return Text_password->Text().toStdString(); },
                 [this](const std::string& v) { Text_password->setText(QString::fromStdString(v)); }});
-    Data1.open(cad::shell::gameFilePath(QString::fromLatin1(cad::db::kFileName)).toStdString());
+    cad::startup::openPlayerTable(Data1);
     fillList();
 }
 

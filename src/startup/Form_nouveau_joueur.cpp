@@ -1,13 +1,12 @@
 #include "startup/Form_nouveau_joueur.h"
 
-#include "shell/GameFolder.h"
-
 #include "db/PlayerTable.h"
 #include "design/Design.h"
 #include "forms/Layout.h"
 #include "startup/Form_joueurs.h"
 #include "startup/Form_password.h"
 #include "startup/PasswordHash.h"
+#include "startup/PlayerDatabase.h"
 #include "texts/Texts.h"
 
 #include <string>
@@ -156,7 +155,7 @@ void Form_nouveau_joueur::Form_Load()
     // A file that is not a usable player table stops the load with a message
     // naming it; the file is left as it is.
     bindCarriers();
-    Data1.open(cad::shell::gameFilePath(QString::fromLatin1(cad::db::kFileName)).toStdString());
+    cad::startup::openPlayerTable(Data1);
 }
 
 QString Form_nouveau_joueur::field(std::string_view name) const { return carrierText(*this, carrierOf(name)); }
@@ -191,7 +190,7 @@ bool Form_nouveau_joueur::saveRecord()
     } catch (const std::exception& e) {
         if (Text_password->Text() != typed)
             Text_password->setText(typed);
-        MsgBox(QString::fromUtf8(e.what()));
+        MsgBox(cad::startup::databaseMessage(e));
         return false;
     }
 }

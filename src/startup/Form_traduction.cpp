@@ -23,11 +23,13 @@ Form_traduction::Form_traduction() : Form("Form_traduction", 4800, 3600, BorderS
                             .width = 1200, .height = 375, .caption = "Command_langue"});
     Command_langue = &control<CommandButton>("Command_langue");
     Command_langue->Click = [this] { Command_langue_Click(); };
-    cad::texts::setCurrentTexts([this](std::string_view key) -> std::optional<QString> {
-        if (!isLoaded() || language() == 0)
-            return std::nullopt;
-        return text(key);
-    });
+    cad::texts::setCurrentTexts(
+        [this](std::string_view key) -> std::optional<QString> {
+            if (!isLoaded() || language() == 0)
+                return std::nullopt;
+            return text(key);
+        },
+        [this] { return isLoaded() ? language() : 0; });
 }
 
 Form_traduction::~Form_traduction()

@@ -11,7 +11,8 @@
 class Form_traduction : public cad::forms::Form {
 public:
     // While the screen exists the program's texts (texts::text) read its labels
-    // once a language has been chosen.
+    // once a language has been chosen, and the messages beyond the interface texts
+    // (texts::message) take its language.
     Form_traduction();
     ~Form_traduction() override;
 

@@ -1,6 +1,7 @@
 #include "startup/LanguageFile.h"
 
 #include "shell/AtomicFile.h"
+#include "texts/MessageTexts.h"
 
 #include <charconv>
 #include <cstdint>
@@ -83,7 +84,9 @@ void writeLanguageNumber(const std::filesystem::path& file, int number)
 {
     std::string error;
     if (!shell::writeFileAtomically(file, std::to_string(number) + "\r\n", &error))
-        throw std::runtime_error("The language file \"" + file.string() + "\" cannot be written: " + error);
+        throw std::runtime_error(texts::message("langue_non_enregistree")
+                                     .arg(QString::fromStdString(file.string()), QString::fromStdString(error))
+                                     .toStdString());
 }
 
 }  // namespace cad::startup

@@ -37,7 +37,8 @@ std::optional<std::string_view> languageWordFor(int number);
 // Replaces the file by one holding `number` and CR LF. The bytes go to a
 // temporary file in the same folder, which is then renamed over the old one,
 // so the file is always either the old or the new one. Throws
-// std::runtime_error naming the file when it cannot be written.
+// std::runtime_error naming the file when it cannot be written, its what() the
+// message for the player in the current language.
 void writeLanguageNumber(const std::filesystem::path& file, int number);
 
 }  // namespace cad::startup

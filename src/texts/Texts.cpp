@@ -12,11 +12,28 @@ CurrentTexts& current()
     return lookup;
 }
 
+CurrentLanguage& currentLanguageSource()
+{
+    static CurrentLanguage language;
+    return language;
+}
+
 } // namespace
 
-void setCurrentTexts(CurrentTexts lookup)
+void setCurrentTexts(CurrentTexts lookup, CurrentLanguage language)
 {
     current() = std::move(lookup);
+    currentLanguageSource() = std::move(language);
+}
+
+int currentLanguage()
+{
+    if (const CurrentLanguage& language = currentLanguageSource()) {
+        const int chosen = language();
+        if (chosen >= 1 && chosen <= static_cast<int>(kLanguageWords.size()))
+            return chosen;
+    }
+    return kFrenchLanguage;
 }
 
 QString text(const char* key)

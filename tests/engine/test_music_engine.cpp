@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace cad;
 using namespace cad::engine;
@@ -93,6 +94,39 @@ TEST_F(MusicEngineTest, MissingStyleEndsTheExerciseAndGamesLoadsButNotTheListeni
             h.engine->ChangeTempo(100);
         }
     }
+}
+
+// When the performance cannot be made, what the screen says: the SoundFont file
+// that could not be loaded, by the message of its own; any other failure (here
+// every performance of the synthesizer taken), the text of "Label_directx".
+// (The program's engine is made at its first use, so this holds for a process
+// whose first engine is made here, as under CTest.)
+TEST_F(MusicEngineTest, APerformanceThatCannotBeMadeNamesTheSoundFontThatCouldNotBeLoaded)
+{
+    auto texts = [](const char* key) { return QStringLiteral("<%1: %2>").arg(QLatin1String(key), "%1"); };
+    Form_hote form;
+    const QString soundFont = dir.filePath("no-such-soundfont.sf2");
+    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
+    const std::string saved = old ? old : "";
+    setenv("CADENCELLO_SOUNDFONT", soundFont.toLocal8Bit().constData(), 1);
+    MusicEngine withoutSynth(form.c<forms::ListBox>("LIST_Bands"), MusicEngineOptions{}, {}, {}, texts);
+    EXPECT_THROW(withoutSynth.createPerformance(), forms::RuntimeError);
+    if (old)
+        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
+    else
+        unsetenv("CADENCELLO_SOUNDFONT");
+    EXPECT_FALSE(withoutSynth.hasSynth());
+    EXPECT_EQ(withoutSynth.unloadableSoundFont(), soundFont);
+    EXPECT_EQ(withoutSynth.performanceFailureText(), QStringLiteral("<banque_de_sons_illisible: %1>").arg(soundFont));
+
+    std::vector<std::unique_ptr<music::Performance>> taken;
+    while (auto p = synth->createPerformance())
+        taken.push_back(std::move(p));
+    MusicEngine full(form.c<forms::ListBox>("LIST_Bands"), MusicEngineOptions{}, {}, {}, texts);
+    full.setSynth(synth);
+    EXPECT_THROW(full.createPerformance(), forms::RuntimeError);
+    EXPECT_TRUE(full.unloadableSoundFont().isEmpty());
+    EXPECT_EQ(full.performanceFailureText(), QStringLiteral("<Label_directx: %1>"));
 }
 
 TEST_F(MusicEngineTest, TooManyMotifsIsABoundsFailure)

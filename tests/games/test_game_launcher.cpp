@@ -2,6 +2,7 @@
 // the menu and the games screen, the layouts for one and two players, the draw
 // of 14 distinct figures from a pool, and the pictures decoded in memory.
 #include "GamesScreen.h"
+#include "Language.h"
 
 #include "engine/MusicEngine.h"
 #include "games/FigureDraw.h"
@@ -308,6 +309,30 @@ TEST_F(GameLauncher, AGameWhosePicturesCannotBeReadSaysSoOnceNamingThem)
     }
     EXPECT_EQ(blanks, 8);
     EXPECT_TRUE(f.isVisible()) << "the game still opens";
+}
+
+// That message is in the player's language.
+TEST_F(GameLauncher, TheMessageOnPicturesThatCannotBeReadIsInThePlayersLanguage)
+{
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"anglais", "These figure pictures cannot be read; they stay blank: 661, 662, 663, 664, 665, 666, 667, 668"},
+        {"italien", "Queste immagini di figure non possono essere lette; restano bianche: "
+                    "661, 662, 663, 664, 665, 666, 667, 668"},
+        {"allemand", "Diese Figurenbilder können nicht gelesen werden; sie bleiben leer: "
+                     "661, 662, 663, 664, 665, 666, 667, 668"},
+    };
+    games::GameButton row = *games::gameButton("LabelB4");
+    row.pool = {555, 14};  // figures 555..568 in order: pictures 661..668 do not exist
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        chooseLanguage(c.language);
+        messages.clear();
+        games::launchGame(row, menu().menu(), drawsInOrder(14));
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text)});
+    }
 }
 
 // ---- Layouts for one and two players ---------------------------------------------

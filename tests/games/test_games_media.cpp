@@ -5,6 +5,7 @@
 // own band whatever order the style gives the bands in; the controllers' axis
 // lines stay empty.
 #include "GamesScreen.h"
+#include "Language.h"
 
 #include "audio/Wav.h"
 #include "engine/JoystickInput.h"
@@ -143,25 +144,41 @@ TEST_F(GamesMedia, PreviewsPlayTenDecibelsLowerOnceEitherPlayerHasHeardAnAnswer)
     EXPECT_NEAR(previewLevel() / full, 0.316, 0.01);
 }
 
-// Without the SoundFont the load says once what to install, and its failure
-// goes back to whatever loaded the screen. (The program's engine is made at its
-// first use, so this holds for a process whose first engine is made here, as
-// under CTest.)
-TEST_F(GamesMedia, WithoutItsSoundFontTheLoadSaysOnceWhatToInstall)
+// Without the SoundFont (CADENCELLO_SOUNDFONT names a file that is not there)
+// the load says once, in the player's language, which file could not be
+// loaded, and its failure goes back to whatever loaded the screen. (The
+// program's engine is made at its first use, so this holds for a process whose
+// first engine is made here, as under CTest.)
+TEST_F(GamesMedia, WithoutItsSoundFontTheLoadSaysOnceWhichFile)
 {
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"francais", "Impossible de charger la banque de sons (SoundFont) « %1 » : la musique ne peut pas être jouée."},
+        {"espagnol", "No se puede cargar el banco de sonidos (SoundFont) «%1»: la música no se puede reproducir."},
+        {"allemand", "Die Klangbank (SoundFont) „%1“ kann nicht geladen werden, deshalb kann keine Musik gespielt "
+                     "werden."},
+    };
+    const QString soundFont = folder.filePath("no-such-soundfont.sf2");
     const char* old = std::getenv("CADENCELLO_SOUNDFONT");
     const std::string saved = old ? old : "";
-    setenv("CADENCELLO_SOUNDFONT", folder.filePath("no-such-soundfont.sf2").toLocal8Bit().constData(), 1);
+    setenv("CADENCELLO_SOUNDFONT", soundFont.toLocal8Bit().constData(), 1);
     Form_jeux::links().synth = nullptr;
     writeStyle(folder.filePath("rythme.sty"));
-    EXPECT_THROW(forms::get<Form_jeux>(), std::exception);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        cad::testing::chooseLanguage(c.language);
+        messages.clear();
+        EXPECT_THROW(forms::get<Form_jeux>(), std::exception);
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text).arg(soundFont)});
+        EXPECT_FALSE(forms::isLoaded<Form_jeux>());
+        EXPECT_EQ(ends, 0);
+    }
     if (old)
         setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
     else
         unsetenv("CADENCELLO_SOUNDFONT");
-    EXPECT_EQ(messages, std::vector<QString>{"Installez FluidSynth et une banque de sons General MIDI (SoundFont)"});
-    EXPECT_FALSE(forms::isLoaded<Form_jeux>());
-    EXPECT_EQ(ends, 0);
 }
 
 namespace {

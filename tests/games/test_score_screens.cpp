@@ -3,6 +3,7 @@
 // the winner, and how each closes.
 #include "FileBytes.h"
 #include "GamesScreen.h"
+#include "Language.h"
 #include "games/Form_jeux.h"
 #include "games/Form_score.h"
 #include "games/Form_score2.h"
@@ -298,6 +299,61 @@ TEST_F(ScoreScreensTest, ALongNameEntersTheTableWholeWithItsColon)
         EXPECT_TRUE(rowEntry(shown.lstScores->List(0)) == Row(entered, QString::number(score)));
         shown.Image_cacher_options->Click();
         flushDeletes();
+    }
+}
+
+// That message, in the player's language, names the table and says why.
+TEST_F(ScoreScreensTest, AFailedWriteAtTheEndOfAGameIsSaidInThePlayersLanguage)
+{
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"francais", "Le tableau des meilleurs scores « %1 » n'a pas pu être enregistré : disk full"},
+        {"portugais", "Não foi possível guardar a tabela de melhores pontuações «%1»: disk full"},
+        {"allemand", "Die Bestenliste „%1“ konnte nicht gespeichert werden: disk full"},
+    };
+    endOneGame(QStringLiteral("400"));
+    Form_score::links().writer = [](const std::filesystem::path&, std::string_view, std::string* error) {
+        *error = "disk full";
+        return false;
+    };
+    const QString table = folder.filePath("Score4.bln");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        cad::testing::chooseLanguage(c.language);
+        messages.clear();
+        endOneGame(QStringLiteral("900"));
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text).arg(table)});
+    }
+}
+
+// A name that holds what a table cannot keep (a tab) is entered without it,
+// and the player is told so in their language.
+TEST_F(ScoreScreensTest, ANameThatLosesCharactersIsSaidInThePlayersLanguage)
+{
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {"francais", "Le nom « Ali\tce : » contient des caractères que le tableau des meilleurs scores ne peut pas "
+                     "garder ; il est inscrit sous la forme « Alice : »."},
+        {"espagnol", "El nombre «Ali\tce :» contiene caracteres que la tabla de mejores puntuaciones no puede "
+                     "guardar; se anota como «Alice :»."},
+        {"allemand", "Der Name „Ali\tce :“ enthält Zeichen, die die Bestenliste nicht speichern kann; er wird als "
+                     "„Alice :“ eingetragen."},
+    };
+    load();
+    get<cad::testing::Form_menu_hote>().control<TextBox>("Text_nom1").setText(QStringLiteral("Ali\tce"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        cad::testing::chooseLanguage(c.language);
+        messages.clear();
+        rowsAtModal.clear();
+        endOneGame(QStringLiteral("900"));
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text)});
+        ASSERT_FALSE(rowsAtModal.empty());
+        EXPECT_EQ(rowEntry(rowsAtModal.at(0)), Row("Alice :", "900"));
     }
 }
 

@@ -192,6 +192,34 @@ TEST_F(LevelLaunch, AMissingPictureShowsTheBlankOneAndTheLevelStillOpens)
     EXPECT_EQ(ends, 0);
 }
 
+// The pictures that cannot be read are named in the language the player chose.
+TEST_F(LevelLaunch, TheMessageOnPicturesThatCannotBeReadIsInThePlayersLanguage)
+{
+    const struct {
+        int flag;  // the player screen's flag: 1 English, 2 Spanish, 5 German
+        const char* text;
+    } cases[] = {
+        {1, "These figure pictures cannot be read; they stay blank: 109, 110, 111, 112, 113, 114, 115, 116"},
+        {2, "Estas imágenes de figuras no se pueden leer; se quedan en blanco: "
+            "109, 110, 111, 112, 113, 114, 115, 116"},
+        {5, "Diese Figurenbilder können nicht gelesen werden; sie bleiben leer: "
+            "109, 110, 111, 112, 113, 114, 115, 116"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        Form_choix_rythme& menu = everyLevelOpen(c.flag);
+        cad::startup::setProgramFile(path("nowhere/cadencello"));
+        messages.clear();
+        mouseClick(menu.control<Label>("Niveau2").widget());
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text)});
+        EXPECT_TRUE(get<Form_rythme>().isVisible());
+        cad::startup::setProgramFile({});
+        End();
+        flushDeletes();
+        QFile::remove(path("JOUEURS.MDB"));
+    }
+}
+
 TEST_F(LevelLaunch, AKeyWrittenOnTheMenuDuringAnExerciseCannotTakeItsProgressElsewhere)
 {
     std::vector<QString> results;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <map>
 
 using namespace cad;
@@ -290,6 +291,46 @@ TEST_F(ListenTest, TheStyleIsReadFromTheGameFolderOnlyNeverFromANameGluedToIt)
     EXPECT_FALSE(f.music().hasStyle());
     EXPECT_EQ(f.LIST_Bands->ListCount(), 0);
     QFile::remove(glued);
+}
+
+// Without the SoundFont (CADENCELLO_SOUNDFONT names a file that is not there)
+// the screen says once, in the player's language, which file could not be
+// loaded, and stays usable without music. (The program's engine is made at its
+// first use, so this holds for a process whose first engine is made here, as
+// under CTest.)
+TEST_F(ListenTest, WithoutItsSoundFontTheScreenSaysOnceWhichFile)
+{
+    const struct {
+        int flag;  // the player screen's flag: 0 French, 3 Portuguese, 5 German
+        const char* text;
+    } cases[] = {
+        {0, "Impossible de charger la banque de sons (SoundFont) « %1 » : la musique ne peut pas être jouée."},
+        {3, "Não é possível carregar o banco de sons (SoundFont) «%1»: a música não pode ser tocada."},
+        {5, "Die Klangbank (SoundFont) „%1“ kann nicht geladen werden, deshalb kann keine Musik gespielt werden."},
+    };
+    Form_choix_rythme& menu = menuOf();
+    const QString soundFont = path("no-such-soundfont.sf2");
+    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
+    const std::string saved = old ? old : "";
+    setenv("CADENCELLO_SOUNDFONT", soundFont.toLocal8Bit().constData(), 1);
+    Form_ecouter::setSynth({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        get<Form_joueurs>().languageFlag_Click(c.flag);
+        messages.clear();
+        Form_ecouter& f = open(menu);
+        EXPECT_FALSE(f.music().performance());
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text).arg(soundFont)});
+        EXPECT_TRUE(f.isVisible());
+        unload<Form_ecouter>();
+        flushDeletes();
+    }
+    if (old)
+        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
+    else
+        unsetenv("CADENCELLO_SOUNDFONT");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ends, 0);
 }
 
 TEST_F(ListenTest, AnEngineThatCannotStartIsSaidOnceAndTheScreenStaysUsable)

@@ -156,6 +156,29 @@ TEST_F(MenuCommands, HelpOpensTheManualByItsFullPathOrSaysItIsMissing)
     EXPECT_EQ(started[0].args, QStringList{manual});
 }
 
+// The missing help is said in the player's language, with its full path.
+TEST_F(MenuCommands, TheMissingHelpIsSaidInThePlayersLanguage)
+{
+    const struct {
+        int flag;  // the player screen's flag: 1 English, 3 Portuguese, 5 German
+        const char* text;
+    } cases[] = {
+        {1, "The help file cannot be found: %1"},
+        {3, "O ficheiro de ajuda não foi encontrado: %1"},
+        {5, "Die Hilfedatei wurde nicht gefunden: %1"},
+    };
+    Form_choix_rythme& menu = menuFor();
+    const QString manual = QDir(folder.path()).absoluteFilePath("aide.pdf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        get<Form_joueurs>().languageFlag_Click(c.flag);
+        messages.clear();
+        mouseClick(menu.Label_aide);
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text).arg(manual)});
+    }
+    EXPECT_TRUE(started.empty());
+}
+
 // Each button writes its key and opens its table over the menu, which stays
 // usable behind it; a table that does not exist yet is made.
 TEST_F(MenuCommands, ScoreButtonsOpenTheirTableAndTurnRaisedAndWhiteWhilePressed)

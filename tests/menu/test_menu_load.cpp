@@ -183,3 +183,31 @@ TEST_F(MenuLoad, AMenuWithoutItsBackgroundSaysWhatIsMissingAndThePlayerScreenSta
     mouseClick(j.Label_jouer);
     EXPECT_TRUE(isLoaded<Form_choix_rythme>() && get<Form_choix_rythme>().isVisible());
 }
+
+// What is missing is said in the player's language.
+TEST_F(MenuLoad, TheMissingBackgroundIsSaidInThePlayersLanguage)
+{
+    const struct {
+        int flag;  // the player screen's flag: 1 English, 4 Italian, 5 German
+        const char* text;
+    } cases[] = {
+        {1, "The menu background \"jaune\" cannot be found in %1.\n\nCannot open %1. GetLastError returns: 2"},
+        {4, "Lo sfondo del menu «jaune» non è stato trovato in %1.\n\nCannot open %1. GetLastError returns: 2"},
+        {5, "Der Menühintergrund „jaune“ wurde in %1 nicht gefunden.\n\nCannot open %1. GetLastError returns: 2"},
+    };
+    const QString missing = path("ailleurs/cadencello");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        pickPlayer();
+        get<Form_joueurs>().languageFlag_Click(c.flag);
+        cad::startup::setProgramFile(missing);
+        messages.clear();
+        mouseClick(get<Form_joueurs>().Label_jouer);
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text).arg(missing)});
+        EXPECT_FALSE(isLoaded<Form_choix_rythme>());
+        cad::startup::setProgramFile({});
+        End();
+        flushDeletes();
+        QFile::remove(path("JOUEURS.MDB"));
+    }
+}

@@ -152,3 +152,28 @@ TEST_F(LanguageJourney, AnUnknownLanguageKeepsWhatTheTableHolds)
         expectCaptionsIn(1);
     }
 }
+
+// A language file that cannot be written (a folder holds its name): the flag
+// still switches the texts, and the message says so in the language chosen.
+TEST_F(LanguageJourney, ALanguageThatCannotBeKeptIsSaidInTheLanguageChosen)
+{
+    const struct {
+        int flag;  // 0 French, 5 German
+        const char* text;
+    } cases[] = {
+        {0, "La langue choisie n'a pas pu être enregistrée dans « %1 » : %2"},
+        {5, "Die gewählte Sprache konnte nicht in „%1“ gespeichert werden: %2"},
+    };
+    Form_joueurs& j = start();
+    ASSERT_TRUE(QDir().mkdir(path("langue.bln")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        messages.clear();
+        mouseClick(&j.control<Image>(Form_joueurs::flagName(c.flag)));
+        const QString file = path("langue.bln");
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text).arg(
+                                file, QStringLiteral("cannot replace %1: Is a directory").arg(file))});
+        EXPECT_EQ(j.Label_jouer->Caption(), TextTable::textIn(c.flag + 1, "suivant"));
+    }
+    EXPECT_TRUE(QFileInfo(path("langue.bln")).isDir());
+}

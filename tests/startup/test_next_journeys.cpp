@@ -199,30 +199,45 @@ TEST_F(NextJourney, AFailureDuringNextStopsItQuietly)
     EXPECT_TRUE(j.isVisible() && j.isEnabled());
 }
 
-// A machine without the SoundFont the game plays: "Suivant" says once what to
-// install, then stops as any failure of its screens stops it, and the player
-// screen stays there to try again. (The program's engine is made at its first
-// use, so this holds for a process whose first engine is made here, as under
-// CTest.)
-TEST_F(NextJourney, WithoutItsSoundFontNextSaysOnceWhatToInstallAndStops)
+// A machine without the SoundFont the game plays (CADENCELLO_SOUNDFONT names a
+// file that is not there): "Suivant" says once which file could not be loaded,
+// in the player's language, then stops as any failure of its screens stops it,
+// and the player screen stays there to try again. (The program's engine is
+// made at its first use, so this holds for a process whose first engine is
+// made here, as under CTest.)
+TEST_F(NextJourney, WithoutItsSoundFontNextSaysOnceWhichFileAndStops)
 {
+    const struct {
+        int flag;  // the player screen's flag: 0 French, 1 English, 5 German
+        const char* text;
+    } cases[] = {
+        {0, "Impossible de charger la banque de sons (SoundFont) « %1 » : la musique ne peut pas être jouée."},
+        {1, "The SoundFont \"%1\" could not be loaded, so no music can be played."},
+        {5, "Die Klangbank (SoundFont) „%1“ kann nicht geladen werden, deshalb kann keine Musik gespielt werden."},
+    };
+    const QString soundFont = path("no-such-soundfont.sf2");
     const char* old = std::getenv("CADENCELLO_SOUNDFONT");
     const std::string saved = old ? old : "";
-    setenv("CADENCELLO_SOUNDFONT", path("no-such-soundfont.sf2").toLocal8Bit().constData(), 1);
+    setenv("CADENCELLO_SOUNDFONT", soundFont.toLocal8Bit().constData(), 1);
     Form_joueurs& j = twoPlayers();
-    login(j, 1, "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        mouseClick(&j.control<Image>(Form_joueurs::flagName(c.flag)));
+        messages.clear();
+        login(j, 1, "");
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text).arg(soundFont)});
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(ends, 0);
+        EXPECT_FALSE(isLoaded<Form_rythme>());
+        EXPECT_FALSE(isLoaded<Form_jeux>());
+        EXPECT_FALSE(isLoaded<Form_choix_rythme>() && get<Form_choix_rythme>().isVisible());
+        EXPECT_TRUE(j.isVisible() && j.isEnabled());
+    }
     if (old)
         setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
     else
         unsetenv("CADENCELLO_SOUNDFONT");
-    EXPECT_EQ(messages, std::vector<QString>{"Installez FluidSynth et une banque de sons General MIDI (SoundFont)"});
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(ends, 0);
-    EXPECT_FALSE(isLoaded<Form_rythme>());
-    EXPECT_FALSE(isLoaded<Form_jeux>());
-    EXPECT_FALSE(isLoaded<Form_choix_rythme>() && get<Form_choix_rythme>().isVisible());
-    EXPECT_TRUE(j.isVisible() && j.isEnabled());
 }
 
 TEST_F(NextJourney, AfterAChangeOfPlayerTheNameStaysButThePasswordMustBeTypedAgain)

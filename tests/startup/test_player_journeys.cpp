@@ -295,6 +295,38 @@ TEST_F(PlayerJourney, AFailedRecordSaveIsReportedAndTheGameGoesOn)
     EXPECT_EQ(holder().Label_fond->Caption(), "coq");
 }
 
+// That message is in the player's language; it names the file and keeps the
+// technical reason as the data control gives it.
+TEST_F(PlayerJourney, AFailedRecordSaveIsSaidInThePlayersLanguage)
+{
+    const struct {
+        int flag;  // the player screen's flag: 0 French, 5 German
+        const char* text;
+    } cases[] = {
+        {0, "La base de données des joueurs « %1 » ne peut pas être utilisée : "
+            "the row cannot be saved (no such table: Cadencello)"},
+        {5, "Die Spielerdatenbank „%1“ kann nicht verwendet werden: "
+            "the row cannot be saved (no such table: Cadencello)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        start();
+        create("Zoé");
+        Form_joueurs& j = get<Form_joueurs>();
+        mouseClick(&j.control<Image>(Form_joueurs::flagName(c.flag)));
+        login(j, 0, "");
+        ASSERT_TRUE(get<Form_choix_rythme>().isVisible());
+        sql("DROP TABLE Cadencello");
+        messages.clear();
+        holder().Command_UpdateRecord->setValue(true);
+        EXPECT_EQ(messages, std::vector<QString>{QString::fromUtf8(c.text).arg(path("JOUEURS.MDB"))});
+        EXPECT_TRUE(errors.empty());
+        End();
+        flushDeletes();
+        QFile::remove(path("JOUEURS.MDB"));
+    }
+}
+
 TEST_F(PlayerJourney, ALockedPlayerFileDuringValiderIsReportedOnceAndKeepsWhatWasTyped)
 {
     const int savedTimeout = cad::db::busyTimeout();
@@ -468,5 +500,48 @@ TEST_F(PlayerJourney, AnUnusablePlayerFileIsReportedAndLeftUnchanged)
         EXPECT_FALSE(isLoaded<Form_joueurs>());
         EXPECT_EQ(bytes("JOUEURS.MDB"), before);
         EXPECT_FALSE(QFile::exists(path("JOUEURS.MDB-journal")));
+    }
+}
+
+// The message of an unusable file is in the language of the moment: French at
+// the program's start, when the record holder opens the file before any
+// language is read; the chosen one when the player screen opens it again.
+TEST_F(PlayerJourney, AnUnusablePlayerFileIsSaidInTheLanguageOfTheMoment)
+{
+    const struct {
+        int flag;  // -1: at the start; else the flag chosen before the player screen loads again
+        const char* text;
+    } cases[] = {
+        {-1, "Run-time error:\n\nLa base de données des joueurs « %1 » ne peut pas être utilisée : "
+             "file is not a database"},
+        {5, "Run-time error:\n\nDie Spielerdatenbank „%1“ kann nicht verwendet werden: file is not a database"},
+        {4, "Run-time error:\n\nImpossibile usare il database dei giocatori «%1»: file is not a database"},
+    };
+    const QByteArray junk(4096, 'x');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        errors.clear();
+        ends = 0;
+        try {
+            if (c.flag < 0) {
+                write("JOUEURS.MDB", junk);
+                start();
+            } else {
+                Form_joueurs& j = start();
+                mouseClick(&j.control<Image>(Form_joueurs::flagName(c.flag)));
+                write("JOUEURS.MDB", junk);
+                unload<Form_joueurs>();
+                flushDeletes();
+                start();
+            }
+        } catch (const std::exception& e) {
+            reportError(e);
+        }
+        flushDeletes();
+        EXPECT_EQ(errors, std::vector<QString>{QString::fromUtf8(c.text).arg(path("JOUEURS.MDB"))});
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(bytes("JOUEURS.MDB"), junk);
+        QFile::remove(path("JOUEURS.MDB"));
+        QFile::remove(path("langue.bln"));
     }
 }

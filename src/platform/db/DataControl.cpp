@@ -34,11 +34,6 @@ std::string allColumnsList()
     return s;
 }
 
-std::string fileError(const std::filesystem::path& file, const std::string& reason)
-{
-    return "The player database \"" + file.string() + "\" cannot be used: " + reason;
-}
-
 std::string sqliteMessage(sqlite3* db)
 {
     return db ? std::string(sqlite3_errmsg(db)) : std::string("out of memory");
@@ -139,7 +134,7 @@ struct DataControl::Impl {
 
     [[noreturn]] void fail(const std::string& what) const
     {
-        throw DbError(fileError(file, what));
+        throw DbError(file, what);
     }
 
     void requireOpen() const

@@ -108,4 +108,10 @@ std::string createTableSql()
     return sql;
 }
 
+DbError::DbError(std::filesystem::path file, std::string reason)
+    : std::runtime_error("The player database \"" + file.string() + "\" cannot be used: " + reason),
+      file_(std::move(file)), reason_(std::move(reason))
+{
+}
+
 }  // namespace cad::db

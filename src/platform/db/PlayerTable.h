@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,11 +36,23 @@ inline constexpr std::size_t npos = static_cast<std::size_t>(-1);
 // The CREATE TABLE IF NOT EXISTS statement used for a new file.
 std::string createTableSql();
 
-// Any failure of the player database: the message names the file when one is
-// involved, and says what went wrong.
+// Any failure of the player database. A failure of the file (it cannot be
+// opened or created, is not a usable player table, or a save to it fails)
+// carries the file and the reason, for the screens to word in the player's
+// language; what() says the same in plain English. Any other failure (no
+// current row, an unknown field) has only its what().
 class DbError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    DbError(std::filesystem::path file, std::string reason);
+
+    bool isFileError() const { return !file_.empty(); }
+    const std::filesystem::path& file() const { return file_; }  // empty unless a file error
+    const std::string& reason() const { return reason_; }        // SQLite's own words, or ours
+
+private:
+    std::filesystem::path file_;
+    std::string reason_;
 };
 
 }  // namespace cad::db

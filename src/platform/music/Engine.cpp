@@ -256,7 +256,8 @@ std::string defaultSoundFontPath()
     return chooseSoundFont(std::getenv("CADENCELLO_SOUNDFONT"), std::filesystem::is_regular_file(kTunedSoundFont, ec));
 }
 
-std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string* error)
+std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string* error,
+                                       std::string* unloadableSoundFont)
 {
     quietFluidLogs();
     std::shared_ptr<Engine> e(new Engine());
@@ -265,6 +266,8 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     if (!std::filesystem::is_regular_file(e->soundFontPath_, ec)) {
         if (error)
             *error = "SoundFont not found: " + e->soundFontPath_;
+        if (unloadableSoundFont)
+            *unloadableSoundFont = e->soundFontPath_;
         return nullptr;
     }
     e->settings_ = new_fluid_settings();
@@ -310,6 +313,8 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
         if (e->wholeFontId_ == FLUID_FAILED || !font) {
             if (error)
                 *error = "SoundFont could not be loaded: " + e->soundFontPath_;
+            if (unloadableSoundFont)
+                *unloadableSoundFont = e->soundFontPath_;
             return nullptr;
         }
         for (int p = 0; p < 128; ++p) {
@@ -324,6 +329,8 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     if (!e->cover({kDefaultRhythm, kDefaultClick})) {
         if (error)
             *error = "SoundFont could not be loaded: " + e->soundFontPath_;
+        if (unloadableSoundFont)
+            *unloadableSoundFont = e->soundFontPath_;
         return nullptr;
     }
     // A channel plays nothing until a performance takes it and selects its own voices.
@@ -332,13 +339,13 @@ std::shared_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     return e;
 }
 
-std::shared_ptr<Engine> Engine::shared(std::string* error)
+std::shared_ptr<Engine> Engine::shared(std::string* error, std::string* unloadableSoundFont)
 {
     static std::mutex m;
     static std::shared_ptr<Engine> engine;
     std::lock_guard lock(m);
     if (!engine) {
-        engine = create({}, error);
+        engine = create({}, error, unloadableSoundFont);
         if (engine)
             audio::programDevice().mixer().addSource(engine);
     }

@@ -80,11 +80,14 @@ std::string defaultSoundFontPath();
 class Engine : public audio::Source, public std::enable_shared_from_this<Engine> {
 public:
     // Nothing (and a reason) when FluidSynth or the SoundFont cannot be loaded.
-    static std::shared_ptr<Engine> create(const EngineOptions& options = {}, std::string* error = nullptr);
+    // When it is the SoundFont file that cannot be found or loaded, its path
+    // goes to `unloadableSoundFont` too (left alone for any other failure).
+    static std::shared_ptr<Engine> create(const EngineOptions& options = {}, std::string* error = nullptr,
+                                          std::string* unloadableSoundFont = nullptr);
     // The program's engine, playing on the program's output (audio::programDevice: a
     // clock renders it silently when there is no sound device, so no call waits);
-    // nullptr when it cannot be created.
-    static std::shared_ptr<Engine> shared(std::string* error = nullptr);
+    // nullptr (and what create gives) when it cannot be created.
+    static std::shared_ptr<Engine> shared(std::string* error = nullptr, std::string* unloadableSoundFont = nullptr);
     ~Engine() override;
 
     // A new performance on two free channels; nullptr when all are in use.

@@ -403,6 +403,11 @@ TEST_P(UnusableFileTest, IsRefusedAndLeftUnchanged)
         std::string msg = e.what();
         EXPECT_NE(msg.find(f.string()), std::string::npos) << msg;
         EXPECT_NE(msg.find("JOUEURS.MDB"), std::string::npos) << msg;
+        // The file and the reason apart, for the screens to word in the player's language.
+        EXPECT_TRUE(e.isFileError());
+        EXPECT_EQ(e.file(), f);
+        EXPECT_FALSE(e.reason().empty());
+        EXPECT_EQ(msg, "The player database \"" + f.string() + "\" cannot be used: " + e.reason());
     }
     EXPECT_FALSE(dc.isOpen());
     EXPECT_EQ(readBytes(f), before);

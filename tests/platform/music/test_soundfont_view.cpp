@@ -351,8 +351,14 @@ TEST(SoundFontView, WhatIsNoSoundFontIsRefusedAndAForgottenViewNoLongerOpens)
         EXPECT_FALSE(why.empty());
     }
     std::string error;
-    EXPECT_FALSE(Engine::create({.soundFontPath = (dir / "notables.sf2").string()}, &error));
+    std::string unloadable;
+    EXPECT_FALSE(Engine::create({.soundFontPath = (dir / "notables.sf2").string()}, &error, &unloadable));
     EXPECT_EQ(error, "SoundFont could not be loaded: " + (dir / "notables.sf2").string());
+    EXPECT_EQ(unloadable, (dir / "notables.sf2").string()) << "the file is named apart, for the screens to word";
+    // A file that is not there is named the same way.
+    unloadable.clear();
+    EXPECT_FALSE(Engine::create({.soundFontPath = (dir / "absent.sf2").string()}, &error, &unloadable));
+    EXPECT_EQ(unloadable, (dir / "absent.sf2").string());
 
     // A view FluidSynth can no longer open once forgotten.
     auto file = SoundFontSubset::open(kTim);

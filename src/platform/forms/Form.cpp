@@ -129,8 +129,15 @@ void activateScreenBelow(Form* form)
     for (auto it = order.rbegin(); it != order.rend() && !next; ++it)
         if (usable(*it))
             next = *it;
-    if (next)
+    if (!next)
+        return;
+    // A screen the user was working in leaves the focus to the next one on
+    // the user's behalf; one that goes while the user works in another
+    // program (a clock ran out) leaves it to the window manager to judge.
+    if (QApplication::activeWindow() == form)
         cad::shell::bringForward(next->windowHandle());
+    else
+        next->activateWindow();
 }
 
 // The screen that is to have the keyboard: the one shown last that is still

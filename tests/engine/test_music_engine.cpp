@@ -1,4 +1,5 @@
 // The music engine a screen owns, on a host screen, rendered into memory.
+#include "ScopedEnvironment.h"
 #include "HostScreen.h"
 #include "engine/MusicEngine.h"
 
@@ -106,18 +107,15 @@ TEST_F(MusicEngineTest, APerformanceThatCannotBeMadeNamesTheSoundFontThatCouldNo
     auto texts = [](const char* key) { return QStringLiteral("<%1: %2>").arg(QLatin1String(key), "%1"); };
     Form_hote form;
     const QString soundFont = dir.filePath("no-such-soundfont.sf2");
-    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
-    const std::string saved = old ? old : "";
-    setenv("CADENCELLO_SOUNDFONT", soundFont.toLocal8Bit().constData(), 1);
-    MusicEngine withoutSynth(form.c<forms::ListBox>("LIST_Bands"), MusicEngineOptions{}, {}, {}, texts);
-    EXPECT_THROW(withoutSynth.createPerformance(), forms::RuntimeError);
-    if (old)
-        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
-    else
-        unsetenv("CADENCELLO_SOUNDFONT");
-    EXPECT_FALSE(withoutSynth.hasSynth());
-    EXPECT_EQ(withoutSynth.unloadableSoundFont(), soundFont);
-    EXPECT_EQ(withoutSynth.performanceFailureText(), QStringLiteral("<banque_de_sons_illisible: %1>").arg(soundFont));
+    {
+        const cad::testing::ScopedEnvironment missing("CADENCELLO_SOUNDFONT", soundFont.toStdString());
+        MusicEngine withoutSynth(form.c<forms::ListBox>("LIST_Bands"), MusicEngineOptions{}, {}, {}, texts);
+        EXPECT_THROW(withoutSynth.createPerformance(), forms::RuntimeError);
+        EXPECT_FALSE(withoutSynth.hasSynth());
+        EXPECT_EQ(withoutSynth.unloadableSoundFont(), soundFont);
+        EXPECT_EQ(withoutSynth.performanceFailureText(),
+                  QStringLiteral("<banque_de_sons_illisible: %1>").arg(soundFont));
+    }
 
     std::vector<std::unique_ptr<music::Performance>> taken;
     while (auto p = synth->createPerformance())

@@ -4,6 +4,7 @@
 // performance; the band list is sorted, so each instrument picture plays its
 // own band whatever order the style gives the bands in; the controllers' axis
 // lines stay empty.
+#include "ScopedEnvironment.h"
 #include "GamesScreen.h"
 #include "Language.h"
 
@@ -161,9 +162,7 @@ TEST_F(GamesMedia, WithoutItsSoundFontTheLoadSaysOnceWhichFile)
                      "werden."},
     };
     const QString soundFont = folder.filePath("no-such-soundfont.sf2");
-    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
-    const std::string saved = old ? old : "";
-    setenv("CADENCELLO_SOUNDFONT", soundFont.toLocal8Bit().constData(), 1);
+    const cad::testing::ScopedEnvironment missing("CADENCELLO_SOUNDFONT", soundFont.toStdString());
     Form_jeux::links().synth = nullptr;
     writeStyle(folder.filePath("rythme.sty"));
     for (const auto& c : cases) {
@@ -175,10 +174,6 @@ TEST_F(GamesMedia, WithoutItsSoundFontTheLoadSaysOnceWhichFile)
         EXPECT_FALSE(forms::isLoaded<Form_jeux>());
         EXPECT_EQ(ends, 0);
     }
-    if (old)
-        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
-    else
-        unsetenv("CADENCELLO_SOUNDFONT");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // by its exit, by a change of player and by quit; a missing style and an
 // engine that cannot start. Time runs on the manual clock; the music renders
 // into memory.
+#include "ScopedEnvironment.h"
 #include "ListenTestSupport.h"
 
 #include "engine/TempoFactor.h"
@@ -310,9 +311,7 @@ TEST_F(ListenTest, WithoutItsSoundFontTheScreenSaysOnceWhichFile)
     };
     Form_choix_rythme& menu = menuOf();
     const QString soundFont = path("no-such-soundfont.sf2");
-    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
-    const std::string saved = old ? old : "";
-    setenv("CADENCELLO_SOUNDFONT", soundFont.toLocal8Bit().constData(), 1);
+    const cad::testing::ScopedEnvironment missing("CADENCELLO_SOUNDFONT", soundFont.toStdString());
     Form_ecouter::setSynth({});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
@@ -325,10 +324,6 @@ TEST_F(ListenTest, WithoutItsSoundFontTheScreenSaysOnceWhichFile)
         unload<Form_ecouter>();
         flushDeletes();
     }
-    if (old)
-        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
-    else
-        unsetenv("CADENCELLO_SOUNDFONT");
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(ends, 0);
 }

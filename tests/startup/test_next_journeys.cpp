@@ -1,5 +1,6 @@
 // "Suivant": the screens it sets up, the backdrop and the lock keys, its
 // failure, and the player screen coming back after a change of player.
+#include "ScopedEnvironment.h"
 #include "JourneySupport.h"
 
 #include "res/Resources.h"
@@ -216,9 +217,7 @@ TEST_F(NextJourney, WithoutItsSoundFontNextSaysOnceWhichFileAndStops)
         {5, "Die Klangbank (SoundFont) „%1“ kann nicht geladen werden, deshalb kann keine Musik gespielt werden."},
     };
     const QString soundFont = path("no-such-soundfont.sf2");
-    const char* old = std::getenv("CADENCELLO_SOUNDFONT");
-    const std::string saved = old ? old : "";
-    setenv("CADENCELLO_SOUNDFONT", soundFont.toLocal8Bit().constData(), 1);
+    const cad::testing::ScopedEnvironment missing("CADENCELLO_SOUNDFONT", soundFont.toStdString());
     Form_joueurs& j = twoPlayers();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.flag);
@@ -234,10 +233,6 @@ TEST_F(NextJourney, WithoutItsSoundFontNextSaysOnceWhichFileAndStops)
         EXPECT_FALSE(isLoaded<Form_choix_rythme>() && get<Form_choix_rythme>().isVisible());
         EXPECT_TRUE(j.isVisible() && j.isEnabled());
     }
-    if (old)
-        setenv("CADENCELLO_SOUNDFONT", saved.c_str(), 1);
-    else
-        unsetenv("CADENCELLO_SOUNDFONT");
 }
 
 TEST_F(NextJourney, AfterAChangeOfPlayerTheNameStaysButThePasswordMustBeTypedAgain)

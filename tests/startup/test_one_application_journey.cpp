@@ -17,6 +17,8 @@
 #include "games/Form_score2.h"
 #include "listen/Form_ecouter.h"
 #include "menu/Form_choix_rythme.h"
+#include "shell/Screen.h"
+#include "startup/Form_resolution.h"
 
 using namespace cad::forms;
 using namespace cad::testing;
@@ -171,4 +173,39 @@ TEST_F(OneApplicationJourney, AltTabAndAltF4OnEveryScreenOfTheRoad)
     altTab(menu);
     key("alt+F4");
     EXPECT_TRUE(waitFor([&] { return ends == 1; })) << "the menu's Alt+F4 quits";
+}
+
+// The width warning is a fixed dialog: the window manager may offer to
+// minimise it, but it stays on the screen (it is the program's only window),
+// and it offers no maximise.
+TEST_F(OneApplicationJourney, TheWidthWarningStaysOnTheScreenAndCannotBeMaximised)
+{
+    cad::shell::setScreenSize(640, 480);
+    Form_resolution& warning = get<Form_resolution>();
+    ASSERT_TRUE(onTop(warning)) << whatIsOnTop();
+    const QString id = QString::number(warning.winId());
+    const QString actions = tool("xprop", {"-id", id, "_NET_WM_ALLOWED_ACTIONS"});
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
+    // The minimisations that reached the program.
+    struct MinimiseWatch : QObject {
+        int seen = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::WindowStateChange && (static_cast<QWidget*>(watched)->windowState() & Qt::WindowMinimized))
+                ++seen;
+            return false;
+        }
+    } watch;
+    warning.installEventFilter(&watch);
+    for (int round = 0; round < 2; ++round) {
+        activate(warning);
+        tool("xdotool", {"windowminimize", id});
+        ASSERT_TRUE(waitFor([&] { return watch.seen == round + 1; })) << "the window manager minimised it";
+        EXPECT_TRUE(waitFor([&] {
+            return tool("xwininfo", {"-id", id}).contains("IsViewable") && warning.isVisible() &&
+                   !(warning.windowState() & Qt::WindowMinimized);
+        })) << "minimised, round " << round << ": " << tool("xwininfo", {"-id", id}).toStdString();
+        EXPECT_TRUE(onTop(warning, true)) << whatIsOnTop();
+    }
 }

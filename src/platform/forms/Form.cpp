@@ -498,6 +498,20 @@ bool Form::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && loaded_)
         dispatch([this] { Form_Activate(); });
+    // A fixed dialog cannot be minimised. Some window managers offer it
+    // anyway, whatever the window's hints say (openbox does for every dialog),
+    // and a minimised dialog that is the program's only window would leave
+    // nothing on the screen: it comes straight back.
+    if (e->type() == QEvent::WindowStateChange && border_ == BorderStyle::FixedDialog &&
+        (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            if (loaded_ && (windowState() & Qt::WindowMinimized)) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                show();
+                raise();
+                activateWindow();
+            }
+        });
     return QWidget::event(e);
 }
 

@@ -233,6 +233,19 @@ TEST_F(KeyboardJourney, AnotherProgramLeftByAltTabOrClosedGivesTheKeyboardBack)
         arrowMovesCursor(exercise);
     }
 
+    // The other program active, then the exercise, as a click on it does; the
+    // exercise left by Alt+F4: the menu below has the keyboard, not the other
+    // program, which had it last before the game.
+    tool("xdotool", {"windowactivate", "--sync", id});
+    ASSERT_TRUE(waitFor([&] { return focusedWindow() == id.toULongLong(); })) << whatIsOnTop();
+    activate(exercise);
+    closing = Close::AltF4;
+    leave(exercise, exercise.Image_retour);
+    keyReaches(menu);
+    click(menu.control<Label>("Label_1a").widget());
+    click(exercise.question->widget());
+    arrowMovesCursor(exercise);
+
     // The other program active, then closed.
     tool("xdotool", {"windowactivate", "--sync", id});
     ASSERT_TRUE(waitFor([&] { return focusedWindow() == id.toULongLong(); })) << whatIsOnTop();

@@ -111,12 +111,9 @@ void tellOpenerAfterMap(Form* form)
 // When a screen that may be the active one is hidden or unloaded, the screen it leaves to (its
 // opener, or else the one shown last) becomes the active one: a window manager
 // gives the focus back only to windows it lists, and it lists the root only.
-void activateScreenBelow(Form* form)
+// The screen that `form` leaves to: its opener, or else the one shown last.
+Form* screenBelow(Form* form)
 {
-    // Another shown screen that is active keeps the focus. (The toolkit may not
-    // know the active window at all when a window manager moves the focus.)
-    if (QWidget* active = QApplication::activeWindow(); active && active != form && active->isVisible())
-        return;
     const auto usable = [form](Form* f) {
         return f && f != form && f->isLoaded() && f->isVisible() && !isRoot(f);
     };
@@ -129,6 +126,16 @@ void activateScreenBelow(Form* form)
     for (auto it = order.rbegin(); it != order.rend() && !next; ++it)
         if (usable(*it))
             next = *it;
+    return next;
+}
+
+void activateScreenBelow(Form* form)
+{
+    // Another shown screen that is active keeps the focus. (The toolkit may not
+    // know the active window at all when a window manager moves the focus.)
+    if (QWidget* active = QApplication::activeWindow(); active && active != form && active->isVisible())
+        return;
+    Form* next = screenBelow(form);
     if (!next)
         return;
     // A screen the user was working in leaves the focus to the next one on
@@ -373,6 +380,20 @@ void Form::requestClose()
 }
 
 void Form::Hide() { hide(); }
+
+void Form::setVisible(bool visible)
+{
+    // Under a window manager the screen that has the keyboard hands it on
+    // while it still has it: the window manager moves the focus at once, and
+    // then takes the unmapping of a window without the focus for no reason to
+    // pick another window (which may belong to another program). The hide
+    // asks again once the window is gone, for a screen whose modal screen
+    // was the one that went.
+    if (!visible && isVisible() && QApplication::activeWindow() == this && cad::shell::windowManagerRuns())
+        if (Form* next = screenBelow(this))
+            cad::shell::bringForward(next->windowHandle());
+    QWidget::setVisible(visible);
+}
 
 void Form::Unload()
 {

@@ -121,6 +121,9 @@ public:
     void runLoad();
     void discard();
 
+    // Hiding a screen that has the keyboard hands it to the screen below.
+    void setVisible(bool visible) override;
+
 signals:
     // Emitted when the screen is hidden or unloaded (ends a modal show).
     void hiddenOrUnloaded();

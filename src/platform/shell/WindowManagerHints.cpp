@@ -139,6 +139,12 @@ void setFocusOfferHandler(std::function<void(QWindow* offered)> handler)
     }
 }
 
+bool windowManagerRuns()
+{
+    Display* dpy = x11Display();
+    return dpy && windowManagerRuns(dpy);
+}
+
 void bringForward(QWindow* window)
 {
     if (!window)

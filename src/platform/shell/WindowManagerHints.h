@@ -24,6 +24,9 @@ void setWindowOpener(QWindow* window, QWindow* opener);
 // toolkit's own activation.
 void bringForward(QWindow* window);
 
+// Whether the program's windows are under a window manager (X11).
+bool windowManagerRuns();
+
 // Runs `handler` (on the event loop, after the event) each time the window
 // manager offers the focus to one of the program's windows that takes none
 // itself (WM_TAKE_FOCUS: the window switcher chose it, or the window that had

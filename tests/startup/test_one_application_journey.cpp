@@ -187,6 +187,22 @@ TEST_F(OneApplicationJourney, TheWidthWarningStaysOnTheScreenAndCannotBeMaximise
     const QString actions = tool("xprop", {"-id", id, "_NET_WM_ALLOWED_ACTIONS"});
     EXPECT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
     EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
+    // What the window asks of any window manager: its Motif hints allow
+    // neither minimise nor maximise, as function or as button, and keep the
+    // close. Openbox honours only part of them; others honour all.
+    const QString motif = tool("xprop", {"-id", id, "_MOTIF_WM_HINTS"});
+    const QStringList fields = motif.section('=', 1).split(',', Qt::SkipEmptyParts);
+    ASSERT_GE(fields.size(), 3) << motif.toStdString();
+    bool ok[3] = {};
+    const uint flags = fields[0].trimmed().toUInt(&ok[0], 0);
+    const uint functions = fields[1].trimmed().toUInt(&ok[1], 0);
+    const uint decorations = fields[2].trimmed().toUInt(&ok[2], 0);
+    ASSERT_TRUE(ok[0] && ok[1] && ok[2]) << motif.toStdString();
+    EXPECT_EQ(flags & 0x3u, 0x3u) << "functions and decorations both given: " << motif.toStdString();
+    EXPECT_EQ(functions & (0x01u | 0x08u | 0x10u), 0u) << "no all, minimise or maximise function: " << motif.toStdString();
+    EXPECT_NE(functions & 0x20u, 0u) << "the close function: " << motif.toStdString();
+    EXPECT_EQ(decorations & (0x01u | 0x20u | 0x40u), 0u) << "no all, minimise or maximise button: " << motif.toStdString();
+    EXPECT_NE(decorations & 0x08u, 0u) << "a title bar: " << motif.toStdString();
     // The minimisations that reached the program.
     struct MinimiseWatch : QObject {
         int seen = 0;

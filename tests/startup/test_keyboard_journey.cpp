@@ -49,7 +49,9 @@ protected:
             return;
         const auto previous = modalObserver();
         setModalObserver([this, previous](Form& shown) {
-            if (auto* result = dynamic_cast<Form_resultat*>(&shown))
+            if (whileUp)
+                whileUp(shown);
+            else if (auto* result = dynamic_cast<Form_resultat*>(&shown))
                 leave(shown, result->Image_cacher_options);
             else if (auto* scores = dynamic_cast<Form_score*>(&shown))
                 leave(shown, scores->Image_cacher_options);
@@ -117,6 +119,8 @@ protected:
     }
 
     std::vector<std::string> left;  // the screens left, in order
+    // What is done with the next screen that comes up, in place of leaving it.
+    std::function<void(Form&)> whileUp;
 };
 
 const char* closeName(int close) { return close == 0 ? "way out" : "Alt+F4"; }
@@ -252,4 +256,60 @@ TEST_F(KeyboardJourney, AnotherProgramLeftByAltTabOrClosedGivesTheKeyboardBack)
     other.kill();
     other.waitForFinished(20000);
     arrowMovesCursor(exercise);
+}
+
+// The level result comes up over the exercise; the player goes to another
+// program and comes back with Alt+Tab to the level result, which has the
+// keyboard; when it is left (its way out, Alt+F4), the menu below has it, not
+// the other program (the window manager's own choice once the screen it gave
+// the focus last goes).
+TEST_F(KeyboardJourney, AModalScreenBroughtBackByAltTabLeavesTheKeyboardToTheScreenBelow)
+{
+    start();
+    create("Léa");
+    Form_choix_rythme& menu = enter("Léa");
+    QProcess other;
+    QString id;
+    for (int close : {0, 1}) {
+        SCOPED_TRACE(closeName(close));
+        closing = Close(close);
+        click(menu.control<Label>("Label_1a").widget());
+        Form_rythme& exercise = get<Form_rythme>();
+        click(exercise.question->widget());
+        arrowMovesCursor(exercise);
+        if (id.isEmpty()) {
+            other.start("xmessage", {"-geometry", "1000x740+0+0", "another program"});
+            ASSERT_TRUE(other.waitForStarted(20000));
+            id = tool("xdotool", {"search", "--sync", "--onlyvisible", "--classname", "^xmessage$"})
+                     .split('\n')
+                     .value(0);
+            ASSERT_FALSE(id.isEmpty()) << "the other program's window";
+            activate(exercise);
+            arrowMovesCursor(exercise);
+        }
+        const WId otherWindow = id.toULongLong();
+
+        bool seen = false;
+        whileUp = [&](Form& shown) {
+            seen = true;
+            auto& result = dynamic_cast<Form_resultat&>(shown);
+            [&] {
+                ASSERT_TRUE(hasKeyboard(result)) << whatIsOnTop();
+                tool("xdotool", {"windowactivate", "--sync", id});
+                // The player has moved to the other program, and the game has seen it.
+                ASSERT_TRUE(waitFor([&] { return focusedWindow() == otherWindow && !QApplication::activeWindow(); }))
+                    << whatIsOnTop();
+                key("alt+Tab");
+                leave(result, result.Image_cacher_options);
+            }();
+            // However the checks went, the level result goes.
+            if (result.isVisible())
+                click(result.Image_cacher_options->widget());
+        };
+        clock->advance(1000 * 1000);
+        ASSERT_TRUE(waitFor([&] { return seen; })) << "the level ended";
+        whileUp = {};
+        ASSERT_EQ(left.back(), "Form_resultat");
+        keyReaches(menu);
+    }
 }

@@ -129,6 +129,14 @@ Form* screenBelow(Form* form)
     return next;
 }
 
+// The screen being hidden while it has the keyboard: the toolkit forgets
+// the active window before the hide is over.
+QPointer<Form>& closingWithKeyboard()
+{
+    static QPointer<Form> form;
+    return form;
+}
+
 void activateScreenBelow(Form* form)
 {
     // Another shown screen that is active keeps the focus. (The toolkit may not
@@ -141,7 +149,7 @@ void activateScreenBelow(Form* form)
     // A screen the user was working in leaves the focus to the next one on
     // the user's behalf; one that goes while the user works in another
     // program (a clock ran out) leaves it to the window manager to judge.
-    if (QApplication::activeWindow() == form)
+    if (QApplication::activeWindow() == form || closingWithKeyboard() == form)
         cad::shell::bringForward(next->windowHandle());
     else
         next->activateWindow();
@@ -387,12 +395,19 @@ void Form::setVisible(bool visible)
     // while it still has it: the window manager moves the focus at once, and
     // then takes the unmapping of a window without the focus for no reason to
     // pick another window (which may belong to another program). The hide
-    // asks again once the window is gone, for a screen whose modal screen
-    // was the one that went.
-    if (!visible && isVisible() && QApplication::activeWindow() == this && cad::shell::windowManagerRuns())
+    // asks again, on the user's behalf too, once the window is gone: the
+    // opener of a modal screen cannot take the focus while the modal screen
+    // is still there, and the window manager then falls back to the window
+    // it focused last before, which after Alt+Tab is another program's.
+    const bool hasKeyboard = !visible && isVisible() && QApplication::activeWindow() == this;
+    if (hasKeyboard && cad::shell::windowManagerRuns())
         if (Form* next = screenBelow(this))
             cad::shell::bringForward(next->windowHandle());
+    if (hasKeyboard)
+        closingWithKeyboard() = this;
     QWidget::setVisible(visible);
+    if (closingWithKeyboard() == this)
+        closingWithKeyboard() = nullptr;
 }
 
 void Form::Unload()

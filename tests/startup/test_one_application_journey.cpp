@@ -203,21 +203,13 @@ TEST_F(OneApplicationJourney, TheWidthWarningStaysOnTheScreenAndCannotBeMaximise
     EXPECT_NE(functions & 0x20u, 0u) << "the close function: " << motif.toStdString();
     EXPECT_EQ(decorations & (0x01u | 0x20u | 0x40u), 0u) << "no all, minimise or maximise button: " << motif.toStdString();
     EXPECT_NE(decorations & 0x08u, 0u) << "a title bar: " << motif.toStdString();
-    // The minimisations that reached the program.
-    struct MinimiseWatch : QObject {
-        int seen = 0;
-        bool eventFilter(QObject* watched, QEvent* e) override
-        {
-            if (e->type() == QEvent::WindowStateChange && (static_cast<QWidget*>(watched)->windowState() & Qt::WindowMinimized))
-                ++seen;
-            return false;
-        }
-    } watch;
-    warning.installEventFilter(&watch);
+    // The window manager takes it off the screen each time.
+    UnmapWatch taken(warning.winId());
     for (int round = 0; round < 2; ++round) {
         activate(warning);
+        const int before = taken.seen;
         tool("xdotool", {"windowminimize", id});
-        ASSERT_TRUE(waitFor([&] { return watch.seen == round + 1; })) << "the window manager minimised it";
+        ASSERT_TRUE(waitFor([&] { return taken.seen > before; })) << "the window manager minimised it";
         EXPECT_TRUE(waitFor([&] {
             return tool("xwininfo", {"-id", id}).contains("IsViewable") && warning.isVisible() &&
                    !(warning.windowState() & Qt::WindowMinimized);

@@ -9,6 +9,7 @@
 
 #include "forms/Form.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -20,7 +21,36 @@
 #include <string>
 #include <vector>
 
+#include <xcb/xcb.h>
+
 namespace cad::testing {
+
+// Counts the times the window manager takes a window off the screen (an
+// unmapping, as a minimise does), as the X server tells the program. The
+// toolkit's own window state may miss a minimise that follows a restore
+// quickly: it reads the window manager's state only once it handles the news.
+class UnmapWatch : public QAbstractNativeEventFilter {
+public:
+    explicit UnmapWatch(WId window) : window_(xcb_window_t(window))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~UnmapWatch() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) == XCB_UNMAP_NOTIFY &&
+            reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window == window_)
+            ++seen;
+        return false;
+    }
+    int seen = 0;
+
+private:
+    xcb_window_t window_;
+};
 
 class DesktopJourneyTest : public JourneyTest {
 protected:

@@ -6,7 +6,9 @@
 // screen's password box, an arrow moves the exercise's answer cursor, and on
 // the menu and the finished game, which have no key of their own, the key
 // reaches the screen. Another program brought forward and then left by
-// Alt+Tab, or closed, gives the keyboard back to the game's screen on top.
+// Alt+Tab, or closed, gives the keyboard back to the game's screen on top. A
+// message box that the window manager minimises comes straight back with the
+// keyboard, and its close leaves the keyboard to the screen below.
 #include "DesktopJourney.h"
 #include "JourneyPlay.h"
 
@@ -18,7 +20,10 @@
 #include "listen/Form_ecouter.h"
 #include "menu/Form_choix_rythme.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 
 using namespace cad::forms;
 using namespace cad::testing;
@@ -312,4 +317,73 @@ TEST_F(KeyboardJourney, AModalScreenBroughtBackByAltTabLeavesTheKeyboardToTheScr
         ASSERT_EQ(left.back(), "Form_resultat");
         keyReaches(menu);
     }
+}
+
+// The menu's help with no help file in the game folder: the message box comes
+// up over the menu and belongs to it. The window manager minimises it twice
+// (as its title bar's button does); each time it is straight back on the
+// screen, on top of the menu, with the keyboard, since the menu takes no
+// input while the box waits for its button. Its Return closes it, and the
+// menu below has the keyboard and takes a click on a level.
+TEST_F(KeyboardJourney, AMinimisedMessageBoxComesBackAndItsCloseLeavesTheKeyboardToTheMenu)
+{
+    start();
+    create("Léa");
+    Form_choix_rythme& menu = enter("Léa");
+    keyReaches(menu);
+    ASSERT_FALSE(QFile::exists(path("aide.pdf")));
+    setMsgBoxHandler({});  // the real message box
+
+    const auto box = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+    bool shown = false;
+    bool closed = false;
+    // Runs while the box waits for its button, in its own loop.
+    QTimer::singleShot(0, qApp, [&] {
+        [&] {
+            ASSERT_TRUE(waitFor([&] { return box() && box()->isVisible(); })) << "the message box came up";
+            shown = true;
+            QMessageBox& b = *box();
+            // The window manager takes it off the screen each time.
+            UnmapWatch taken(b.winId());
+            const QString id = QString::number(b.winId());
+            EXPECT_EQ(tool("xprop", {"-id", id, "WM_TRANSIENT_FOR"}),
+                      QStringLiteral("WM_TRANSIENT_FOR(WINDOW): window id # 0x%1").arg(qulonglong(menu.winId()), 0, 16))
+                << "the box belongs to the menu";
+            const auto upWithKeyboard = [&] {
+                const auto stack = stacking();
+                const auto menuAt = std::find(stack.begin(), stack.end(), menu.winId());
+                return tool("xwininfo", {"-id", id}).contains("IsViewable") && b.isVisible() &&
+                       tool("xwininfo", {"-id", QString::number(menu.winId())}).contains("IsViewable") &&
+                       !(b.windowState() & Qt::WindowMinimized) && !stack.empty() && stack.back() == b.winId() &&
+                       menuAt != stack.end() && activeWindow() == b.winId() && focusedWindow() == b.winId() &&
+                       QApplication::activeWindow() == &b;
+            };
+            ASSERT_TRUE(waitFor(upWithKeyboard)) << "the box came up with the keyboard, " << whatIsOnTop();
+            for (int round = 0; round < 2; ++round) {
+                const int before = taken.seen;
+                tool("xdotool", {"windowminimize", id});
+                ASSERT_TRUE(waitFor([&] { return taken.seen > before; })) << "the window manager minimised it";
+                EXPECT_TRUE(waitFor(upWithKeyboard))
+                    << "minimised, round " << round << ": " << whatIsOnTop() << "; "
+                    << tool("xwininfo", {"-id", id}).toStdString();
+            }
+            key("Return");
+            EXPECT_TRUE(waitFor([&] { return !b.isVisible(); })) << "Return closed the box";
+            closed = true;
+        }();
+        // However the checks went, the box goes.
+        if (QMessageBox* b = box(); b && !closed)
+            b->button(QMessageBox::Ok)->click();
+    });
+    click(menu.Label_aide->widget());
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(closed);
+
+    ASSERT_TRUE(hasKeyboard(menu)) << "after the message box: " << whatIsOnTop();
+    QWidget* level = menu.control<Label>("Label_1a").widget();
+    const QPoint at = level->mapTo(&menu, level->rect().center());
+    tool("xdotool", {"mousemove", "--window", QString::number(menu.winId()), QString::number(at.x()),
+                     QString::number(at.y()), "click", "1"});
+    EXPECT_TRUE(waitFor([] { return isLoaded<Form_rythme>() && get<Form_rythme>().isVisible(); }))
+        << "a click on level 1a opened the exercise, " << whatIsOnTop();
 }

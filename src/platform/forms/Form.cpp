@@ -155,16 +155,30 @@ void activateScreenBelow(Form* form)
         next->activateWindow();
 }
 
-// The screen that is to have the keyboard: the one shown last that is still
-// shown, the backdrop apart.
-Form* topScreen()
-{
-    auto& order = shownOrder();
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (Form* f = *it; f && f->isLoaded() && f->isVisible() && !isRoot(f))
-            return f;
-    return nullptr;
-}
+// Brings a window that the window manager minimised back on the screen.
+class ComesBackWhenMinimised : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::WindowStateChange || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!(w->windowState() & Qt::WindowMinimized))
+            return false;
+        // After the event: the toolkit is still taking the new state in.
+        QTimer::singleShot(0, w, [w] {
+            // A window the program hid meanwhile stays hidden.
+            if (w->isVisible() && (w->windowState() & Qt::WindowMinimized)) {
+                w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+                w->show();
+                w->raise();
+                w->activateWindow();
+            }
+        });
+        return false;
+    }
+};
 
 void installKeyRouter()
 {
@@ -177,7 +191,7 @@ void installKeyRouter()
         // focus when the window switcher brings the program back, or when
         // the window that had the focus went away: the screen on top takes it.
         cad::shell::setFocusOfferHandler([](QWindow*) {
-            if (Form* top = topScreen())
+            if (Form* top = detail::screenOnTop())
                 cad::shell::bringForward(top->windowHandle());
         });
     }
@@ -202,6 +216,17 @@ void removeForm(Form* form)
     auto& r = registry();
     r.erase(std::remove_if(r.begin(), r.end(), [form](const Entry& e) { return e.form == form; }), r.end());
 }
+
+Form* screenOnTop()
+{
+    auto& order = shownOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (Form* f = *it; f && f->isLoaded() && f->isVisible() && !isRoot(f))
+            return f;
+    return nullptr;
+}
+
+void neverLeftMinimised(QWidget* window) { window->installEventFilter(new ComesBackWhenMinimised(window)); }
 
 void discardAllForms()
 {
@@ -232,6 +257,12 @@ Form::Form(const QString& name, int widthTwips, int heightTwips, BorderStyle bor
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     }
+    // A fixed dialog cannot be minimised. Some window managers offer it
+    // anyway, whatever the window's hints say (openbox does for every
+    // dialog), and a minimised dialog that is the program's only window would
+    // leave nothing on the screen.
+    if (border == BorderStyle::FixedDialog)
+        detail::neverLeftMinimised(this);
     setFixedSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     setAutoFillBackground(true);
     setBackColor(backColor_);
@@ -534,20 +565,6 @@ bool Form::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate && loaded_)
         dispatch([this] { Form_Activate(); });
-    // A fixed dialog cannot be minimised. Some window managers offer it
-    // anyway, whatever the window's hints say (openbox does for every dialog),
-    // and a minimised dialog that is the program's only window would leave
-    // nothing on the screen: it comes straight back.
-    if (e->type() == QEvent::WindowStateChange && border_ == BorderStyle::FixedDialog &&
-        (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] {
-            if (loaded_ && (windowState() & Qt::WindowMinimized)) {
-                setWindowState(windowState() & ~Qt::WindowMinimized);
-                show();
-                raise();
-                activateWindow();
-            }
-        });
     return QWidget::event(e);
 }
 

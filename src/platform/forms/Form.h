@@ -154,6 +154,14 @@ Form* findForm(std::type_index type);
 void addForm(std::type_index type, Form* form);
 void removeForm(Form* form);
 void discardAllForms();
+// The screen shown last that is still shown, the backdrop apart (the screen
+// the user works in), or nullptr.
+Form* screenOnTop();
+// Where a window manager minimises `window` while it is shown, it comes
+// straight back, on top and active: for a modal window that the screens below
+// wait on (a fixed dialog, a message box), which out of sight would leave the
+// program taking no input.
+void neverLeftMinimised(QWidget* window);
 } // namespace detail
 
 // The screen of type T: loads it (constructs it and runs Form_Load) when it is

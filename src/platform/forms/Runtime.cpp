@@ -1,6 +1,7 @@
 #include "forms/Runtime.h"
 
 #include "forms/Form.h"
+#include "shell/WindowManagerHints.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -52,12 +53,25 @@ std::function<void(Form&)>& observer()
     return o;
 }
 
+// Shows a message box and waits for its button. The screens take no input
+// meanwhile, so the box may not go out of sight: it belongs to the screen the
+// user works in (the window manager keeps it above that screen), and where
+// the window manager minimises it, it comes straight back.
+void execMessageBox(QMessageBox& box)
+{
+    box.winId();
+    if (Form* owner = detail::screenOnTop())
+        cad::shell::setWindowOpener(box.windowHandle(), owner->windowHandle());
+    detail::neverLeftMinimised(&box);
+    NestedLoopScope scope;
+    box.exec();
+}
+
 void showDialog(QMessageBox::Icon icon, const QString& text, const QString& title)
 {
-    NestedLoopScope scope;
     QMessageBox box(icon, title, text, QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    execMessageBox(box);
 }
 
 } // namespace
@@ -180,8 +194,7 @@ void MsgBox(const QString& text, int style, const QString& title)
         msgBoxHandler()(text, box->windowTitle(), style);
         return;
     }
-    NestedLoopScope scope;
-    box->exec();
+    execMessageBox(*box);
 }
 
 void setMsgBoxHandler(std::function<void(const QString&, const QString&)> handler)

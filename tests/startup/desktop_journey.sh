@@ -308,7 +308,8 @@ warning)
   keys_on $WARNING alt+F4
   await_end
   [ "$status" = 0 ] || fail "Alt+F4 on the width warning: status $status"
-  grep -q Change_res.txt "$work/opened" 2>/dev/null || fail "Alt+F4 did not open the advice as Ok! does"
+  # The opener is started detached: it may note its request after the program has ended.
+  within grep -qs Change_res.txt "$work/opened" || fail "Alt+F4 did not open the advice as Ok! does"
   ;;
 
 damaged)

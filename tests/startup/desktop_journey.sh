@@ -38,6 +38,7 @@ fail() {
   say "FAIL: $*"
   windows
   [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
+  [ -n "${locker:-}" ] && kill "$locker" 2>/dev/null
   exit 1
 }
 windows() { xwininfo -root -tree 2>/dev/null | grep -E '"(Cadencello|Balancino)"' | sed 's/^ */    /'; }
@@ -209,7 +210,9 @@ journey)
   [ -n "$(shown $PLAYER)" ] && running || fail "the player screen is gone after the message box"
 
   say "Another program holds the player file during Valider"
-  "$checker" --hold-lock "$game/JOUEURS.MDB" 60 > "$work/lock.out" &
+  # It holds the file until the journey lets it go, longer than the steps up
+  # to the report may wait, however slow the machine.
+  "$checker" --hold-lock "$game/JOUEURS.MDB" $((5 * CAD_DEADLINE)) > "$work/lock.out" &
   locker=$!
   within grep -qs locked "$work/lock.out" || fail "the other program did not lock the player file"
   click_in $PLAYER 146 168

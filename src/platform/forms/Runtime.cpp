@@ -67,13 +67,6 @@ void execMessageBox(QMessageBox& box)
     box.exec();
 }
 
-void showDialog(QMessageBox::Icon icon, const QString& text, const QString& title)
-{
-    QMessageBox box(icon, title, text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    execMessageBox(box);
-}
-
 } // namespace
 
 RuntimeError::RuntimeError(int number, const QString& description)
@@ -147,7 +140,7 @@ void reportError(const std::exception& e)
     if (errorSink())
         errorSink()(text, applicationTitle());
     else
-        showDialog(QMessageBox::Critical, text, applicationTitle());
+        execMessageBox(*makeMessageBox(text, vbCritical, applicationTitle()));
     g_exitStatus = 1;
     End();
 }
